@@ -1,0 +1,98 @@
+/*
+ * subsetpick: choose combinations of up to 32 amounts whose total comes as
+ * close as possible to a target without exceeding it.
+ *
+ * One routine, three caller-owned arrays, no state, no allocation, no
+ * errors: every call returns 1.  Usable from C and from C++.
+ */
+#ifndef SUBSETPICK_H
+#define SUBSETPICK_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* Calling convention: the Windows API one (callee pops its 12 bytes of
+ * arguments) on 32-bit Windows, where hosts declare the routine like a system
+ * function; the platform's default everywhere else. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define SUBSETPICK_CALL __stdcall
+#else
+#define SUBSETPICK_CALL
+#endif
+
+/* Symbol visibility: only subsetpick leaves the shared library.  Define
+ * SUBSETPICK_STATIC when linking the static library on Windows. */
+#if defined(SUBSETPICK_STATIC)
+#define SUBSETPICK_API
+#elif defined(_WIN32)
+#if defined(SUBSETPICK_BUILDING)
+#define SUBSETPICK_API __declspec(dllexport)
+#else
+#define SUBSETPICK_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define SUBSETPICK_API __attribute__((visibility("default")))
+#else
+#define SUBSETPICK_API
+#endif
+
+#ifdef __cplusplus
+#define SUBSETPICK_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
+#else
+#define SUBSETPICK_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* In: the amounts in items[0..31], ended by the first 0 (or -0) or NaN, or
+ * after all 32; the target always at index 32, however few amounts there
+ * are.  Out: the amounts before the terminator are left sorted ascending;
+ * the terminator, everything after it and the target are left as they were. */
+typedef struct ItemBlock {
+    float items[32];
+    float target;
+} ItemBlock;
+
+/* Out, written in full: five rows, row 0 the closest combination found.
+ * Each row holds the 1-based positions of the chosen amounts in the order the
+ * caller passed them (before the sort), ascending, then zeros up to entry
+ * 31.  A row of zeros means no combination. */
+typedef struct IndexTable {
+    int32_t rows[5][32];
+} IndexTable;
+
+/* Out, written in full: totals[s] is the total of row s, rounded to single
+ * precision; +0.0 for an empty row. */
+typedef struct SumTable {
+    float totals[5];
+} SumTable;
+
+SUBSETPICK_STATIC_ASSERT(sizeof(float) == 4, "float must be IEEE-754 single precision");
+SUBSETPICK_STATIC_ASSERT(sizeof(ItemBlock) == 132, "ItemBlock is 33 floats");
+SUBSETPICK_STATIC_ASSERT(offsetof(ItemBlock, target) == 128, "target sits at index 32");
+SUBSETPICK_STATIC_ASSERT(sizeof(IndexTable) == 640, "IndexTable is 160 int32 entries");
+SUBSETPICK_STATIC_ASSERT(sizeof(SumTable) == 20, "SumTable is 5 floats");
+
+/* Walks the combinations of the amounts in block, fills indexTable and
+ * sumTable, sorts block->items in place and returns 1.  The three arrays
+ * must be distinct and valid; the routine keeps no state and is re-entrant.
+ * Callers holding plain arrays (33 floats, 160 int32, 5 floats) may pass
+ * them cast to these record types: the layouts are identical. */
+SUBSETPICK_API int32_t SUBSETPICK_CALL subsetpick(ItemBlock *block, IndexTable *indexTable,
+                                                  SumTable *sumTable);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/* C++ convenience for callers holding plain arrays. */
+inline int32_t subsetpick(float (&block)[33], int32_t (&indexTable)[160], float (&sumTable)[5])
+{
+    return subsetpick(reinterpret_cast<ItemBlock *>(block),
+                      reinterpret_cast<IndexTable *>(indexTable),
+                      reinterpret_cast<SumTable *>(sumTable));
+}
+#endif
+
+#endif /* SUBSETPICK_H */
