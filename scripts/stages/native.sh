@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Native library, CLI and unit tests.
+set -euo pipefail
+cmake --preset native
+cmake --build --preset native
+ctest --preset native
