@@ -79,7 +79,18 @@ SUBSETPICK_STATIC_ASSERT(sizeof(SumTable) == 20, "SumTable is 5 floats");
  * sumTable, sorts block->items in place and returns 1.  The three arrays
  * must be distinct and valid; the routine keeps no state and is re-entrant.
  * Callers holding plain arrays (33 floats, 160 int32, 5 floats) may pass
- * them cast to these record types: the layouts are identical. */
+ * them cast to these record types: the layouts are identical.
+ *
+ * Floating-point state: the results do not depend on the caller's.  On entry
+ * the routine saves the caller's MXCSR and, on 32- and 64-bit x86, the whole
+ * x87 environment; it then runs with round to nearest, no flush-to-zero, no
+ * denormals-are-zero and every exception masked (MXCSR 0x1F80, x87 control
+ * word 0x037F), so it never traps, even with exceptions unmasked or a
+ * signalling NaN among the inputs.  Before returning it puts back exactly the
+ * caller's state, the sticky exception flags included: flags the caller had
+ * set stay set, and flags the routine raised are discarded.  The same holds
+ * in every build (native and both Windows DLLs).  On other processors the
+ * routine does the same through the standard <fenv.h> environment. */
 SUBSETPICK_API int32_t SUBSETPICK_CALL subsetpick(ItemBlock *block, IndexTable *indexTable,
                                                   SumTable *sumTable);
 
