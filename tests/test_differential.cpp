@@ -1,0 +1,238 @@
+// Random differential run: the library (the fast search behind the export)
+// against the plain walk, over every kind of input, comparing everything a
+// call leaves behind bit for bit.
+//
+// Environment:
+//   SUBSETPICK_SEED=<n>      replay a run (the seed is printed by every run)
+//   SUBSETPICK_SOAK=<n>      n cases per kind instead of the default, and
+//                            item counts up to 24 (or SUBSETPICK_SOAK_MAX_N)
+//   SUBSETPICK_REPLAY=<hex>  run one block, as printed by a failure
+#include "input_kinds.h"
+#include "reference.h"
+#include "selection.h"
+#include "selection_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using input_kinds::Kind;
+using input_kinds::Rng;
+using input_kinds::TargetStyle;
+using selection_cases::CallOutcome;
+
+#ifndef SUBSETPICK_DEFAULT_SOAK
+#define SUBSETPICK_DEFAULT_SOAK 0
+#endif
+
+// Cases per kind in the default suite.  The cost is dominated by the few
+// cases with 17 to 20 items (the reference walks up to 2^20 words each);
+// see itemCountFor.
+constexpr long kDefaultCasesPerKind = 2500;
+
+struct Settings {
+    uint64_t seed;
+    long casesPerKind;
+    int maxItemCount;  // for kinds whose walk is not cheap
+    bool soak;
+};
+
+const Settings &settings()
+{
+    static const Settings s = [] {
+        Settings r{};
+        const char *seed = std::getenv("SUBSETPICK_SEED");
+        r.seed = seed && *seed ? std::strtoull(seed, nullptr, 0)
+                               : static_cast<uint64_t>(
+                                     std::chrono::system_clock::now().time_since_epoch().count());
+        const char *soak = std::getenv("SUBSETPICK_SOAK");
+        long soakCases = soak && *soak ? std::strtol(soak, nullptr, 0) : SUBSETPICK_DEFAULT_SOAK;
+        r.soak = soakCases > 0;
+        r.casesPerKind = r.soak ? soakCases : kDefaultCasesPerKind;
+        const char *maxN = std::getenv("SUBSETPICK_SOAK_MAX_N");
+        r.maxItemCount = r.soak ? (maxN && *maxN ? std::atoi(maxN) : 24) : 20;
+        if (r.maxItemCount > 32) {
+            r.maxItemCount = 32;
+        }
+        std::printf("differential: SUBSETPICK_SEED=%llu, %ld cases per kind, item counts up to %d%s\n",
+                    static_cast<unsigned long long>(r.seed), r.casesPerKind, r.maxItemCount,
+                    r.soak ? " (soak)" : "");
+        return r;
+    }();
+    return s;
+}
+
+int32_t library(ItemBlock *b, IndexTable *i, SumTable *s) { return subsetpick(b, i, s); }
+
+template <typename Routine>
+CallOutcome runOn(Routine routine, const ItemBlock &block)
+{
+    CallOutcome out;
+    out.block = block;
+    // Junk in the outputs: both routines must overwrite every entry.
+    for (auto &row : out.indexTable.rows) {
+        for (int32_t &label : row) {
+            label = -7;
+        }
+    }
+    for (float &t : out.sumTable.totals) {
+        t = -123.5f;
+    }
+    out.result = routine(&out.block, &out.indexTable, &out.sumTable);
+    return out;
+}
+
+// Most cases are small, where the interesting structure (ties, bounds,
+// rounding, the early stop) already shows and the reference is cheap; a
+// few percent reach 17 to 20 items (or up to the soak limit), where a fast
+// search's pruning and splitting have room to go wrong.
+int itemCountFor(Kind kind, Rng &rng, const Settings &s)
+{
+    if (input_kinds::walkStaysCheap(kind)) {
+        return rng.range(0, 32);
+    }
+    const int r = rng.range(0, 999);
+    if (!s.soak) {
+        return r < 800 ? rng.range(0, 12) : r < 988 ? rng.range(13, 16) : rng.range(17, s.maxItemCount);
+    }
+    if (r < 600) {
+        return rng.range(0, 12);
+    }
+    if (r < 880 || s.maxItemCount < 17) {
+        return rng.range(13, s.maxItemCount < 16 ? s.maxItemCount : 16);
+    }
+    if (r < 985 || s.maxItemCount < 21) {
+        return rng.range(17, s.maxItemCount < 20 ? s.maxItemCount : 20);
+    }
+    return rng.range(21, s.maxItemCount);
+}
+
+struct GeneratedCase {
+    ItemBlock block;
+    int itemCount;
+    TargetStyle style;
+};
+
+GeneratedCase generate(Kind kind, Rng &rng, const Settings &s)
+{
+    GeneratedCase c{};
+    c.itemCount = itemCountFor(kind, rng, s);
+    c.block = input_kinds::makeBlock(kind, c.itemCount, rng);
+    // A kind whose walk is cheap only with its own target keeps it beyond
+    // 16 items; otherwise four cases in ten get another target style.
+    const bool mayRestyle = !(input_kinds::walkStaysCheap(kind) && c.itemCount > 16);
+    c.style = TargetStyle::Natural;
+    if (mayRestyle && rng.percent(40)) {
+        c.style = static_cast<TargetStyle>(rng.range(1, input_kinds::kTargetStyleCount - 1));
+    }
+    input_kinds::applyTargetStyle(c.block, c.itemCount, c.style, rng);
+    input_kinds::endList(c.block, c.itemCount, rng, rng.percent(30));
+    return c;
+}
+
+std::string failureReport(Kind kind, long index, const GeneratedCase &c, const std::string &diff)
+{
+    return std::string("kind ") + input_kinds::kindName(kind) + ", case " + std::to_string(index) +
+           ", n " + std::to_string(c.itemCount) + ", target style " +
+           input_kinds::targetStyleName(c.style) + ", SUBSETPICK_SEED=" + std::to_string(settings().seed) +
+           "\n" + input_kinds::blockToText(c.block) + "\nreplay: SUBSETPICK_REPLAY=\"" +
+           input_kinds::blockToHex(c.block) + "\"\nlibrary vs walk:\n" + diff;
+}
+
+class Differential : public ::testing::TestWithParam<int> {};
+
+TEST_P(Differential, LibraryMatchesPlainWalk)
+{
+    const Settings &s = settings();
+    const Kind kind = static_cast<Kind>(GetParam());
+    Rng rng(input_kinds::streamSeed(s.seed, static_cast<uint64_t>(GetParam())));
+
+    long bySize[3] = {};  // n <= 12, 13..16, 17 and more
+    long someAccepted = 0, fiveAccepted = 0, failures = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < s.casesPerKind && failures < 3; ++i) {
+        const GeneratedCase c = generate(kind, rng, s);
+        const CallOutcome fast = runOn(library, c.block);
+        const CallOutcome walk = runOn(referenceSubsetpick, c.block);
+        const std::string diff = selection_cases::outcomeDifferences(fast, walk);
+        if (!diff.empty()) {
+            ++failures;
+            ADD_FAILURE() << failureReport(kind, i, c, diff);
+        }
+        ++bySize[c.itemCount <= 12 ? 0 : c.itemCount <= 16 ? 1 : 2];
+        someAccepted += walk.indexTable.rows[0][0] != 0 ? 1 : 0;
+        fiveAccepted += walk.indexTable.rows[4][0] != 0 ? 1 : 0;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-20s n<=12: %ld, 13-16: %ld, 17+: %ld; some acceptance %ld, five %ld; %.2f s\n",
+                input_kinds::kindName(kind), bySize[0], bySize[1], bySize[2], someAccepted,
+                fiveAccepted, seconds);
+}
+
+std::string kindTestName(const ::testing::TestParamInfo<int> &info)
+{
+    return input_kinds::kindName(static_cast<Kind>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Differential, ::testing::Range(0, input_kinds::kKindCount), kindTestName);
+
+// A block printed by a failure, run alone.
+TEST(DifferentialReplay, Block)
+{
+    const char *hex = std::getenv("SUBSETPICK_REPLAY");
+    if (!hex || !*hex) {
+        GTEST_SKIP() << "set SUBSETPICK_REPLAY to a block printed by a failure";
+    }
+    ItemBlock block{};
+    ASSERT_TRUE(input_kinds::blockFromHex(hex, &block)) << "need 33 hex words: " << hex;
+    const CallOutcome fast = runOn(library, block);
+    const CallOutcome walk = runOn(referenceSubsetpick, block);
+    EXPECT_EQ("", selection_cases::outcomeDifferences(fast, walk)) << input_kinds::blockToText(block);
+}
+
+// What the run's replay and budget rest on: the stream is splitmix64 as
+// defined (so a seed replays on any platform), every kind ends its list
+// exactly at n, the hex form round-trips, and the kind that may use 32
+// items really stops the walk early (checked at 12 to 16 items, where the
+// same construction is used and a broken one cannot hang the test).
+TEST(InputKinds, GeneratorsKeepTheirPromises)
+{
+    Rng zero(0);
+    EXPECT_EQ(0xE220A8397B1DCDAFull, zero.next()) << "splitmix64 reference output for seed 0";
+
+    Rng rng(12345);
+    for (int k = 0; k < input_kinds::kKindCount; ++k) {
+        for (int n = 0; n <= 32; ++n) {
+            ItemBlock block = input_kinds::makeBlock(static_cast<Kind>(k), n, rng);
+            input_kinds::endList(block, n, rng, true);
+            int count = 0;
+            while (count < 32 && !input_kinds::endsList(block.items[count])) {
+                ++count;
+            }
+            ASSERT_EQ(n, count) << input_kinds::kindName(static_cast<Kind>(k)) << ": "
+                                << input_kinds::blockToText(block);
+            ItemBlock back{};
+            ASSERT_TRUE(input_kinds::blockFromHex(input_kinds::blockToHex(block).c_str(), &back));
+            ASSERT_EQ(0, std::memcmp(&block, &back, sizeof block));
+        }
+    }
+
+    for (int i = 0; i < 50; ++i) {
+        ItemBlock block = input_kinds::makeBlock(Kind::EarlyStopSmallFirst, rng.range(12, 16), rng);
+        subsetpick_detail::ItemList list;
+        subsetpick_detail::prepareItemList(&block, &list);
+        subsetpick_detail::BestList best;
+        subsetpick_detail::searchPlainWalk(list, &best);
+        // The walk ends at the fifth exact hit, which is then in slot 0.
+        EXPECT_EQ(0.0f, best.slot[4].remainder) << input_kinds::blockToText(block);
+        EXPECT_LT(best.slot[0].mask, 1u << 12) << input_kinds::blockToText(block);
+    }
+}
+
+}  // namespace
