@@ -1,10 +1,600 @@
+// The fast search: the same best list as the plain walk, found by a handful
+// of pruned depth-first queries instead of a visit to every word.
+//
+// Why this is possible.  While no remainder is a NaN, slot 0's stored
+// remainder when a word w comes up is float(M(w)), where M(w) is the smallest
+// of the target and the remainders of all earlier words that pass the size
+// and total tests.  (An acceptance with r <= M stores float(r) = float(M'); an
+// acceptance with M < r <= float(M) and a rejection with float(M) < r < M both
+// leave float(M') = float(M), by monotonicity of rounding.)  So whether w is
+// accepted depends only on that running minimum, not on the history of the
+// list, and the acceptances can be located by queries of the form "next /
+// previous word with count in range and total in a range".
+//
+// Word order.  Sorted values put -inf items at the lowest positions and +inf
+// items at the highest.  All words without a +inf bit come first; among them a
+// word with a -inf bit has total -inf and remainder +inf: it passes the total
+// test but is never accepted and never lowers the minimum.  So the walk over
+// those words is the walk over the finite items alone (the "finite region").
+// After it, only words holding both infinities pass the total test (their
+// total is NaN); each of them is accepted, and five NaN remainders end the
+// walk, so that tail is simulated literally.
+//
+// Totals.  When every finite item is a multiple of 2^e and the sum of their
+// magnitudes stays below 2^(52+e), every partial sum is exact in double, so
+// a total does not depend on the order of the additions and the search can
+// carry it as it goes.  Otherwise the search bounds the exact sum with a
+// margin that covers every rounding and forms the literal total (increasing
+// positions, each addition rounded) at the leaves.
 #include "selection.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace subsetpick_detail {
 
+namespace {
+
+// Up to this many items the plain walk (at most 2^n words of n bit tests) is
+// cheaper than setting up the queries.
+constexpr int32_t kPlainWalkItems = 10;
+
+// ---- ordered view of doubles, for threshold searches -----------------------
+
+uint64_t orderedKey(double d)
+{
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return (b >> 63) != 0 ? ~b : (b | 0x8000000000000000ull);
+}
+
+double fromOrderedKey(uint64_t k)
+{
+    const uint64_t b = (k >> 63) != 0 ? (k & 0x7FFFFFFFFFFFFFFFull) : ~k;
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+}
+
+double nextDown(double d) { return std::nextafter(d, -INFINITY); }
+
+// Smallest total t (a double) with  target - t <= bound.  target - t does not
+// increase as t grows, so this is a threshold; +inf when no finite t works.
+double lowestTotalFor(double target, double bound)
+{
+    uint64_t lo = orderedKey(-DBL_MAX);
+    uint64_t hi = orderedKey(DBL_MAX);
+    if (!(target - DBL_MAX <= bound)) {
+        return INFINITY;
+    }
+    if (target - (-DBL_MAX) <= bound) {
+        return -INFINITY;
+    }
+    // invariant: fails at lo, holds at hi
+    while (hi - lo > 1) {
+        const uint64_t mid = lo + (hi - lo) / 2;
+        if (target - fromOrderedKey(mid) <= bound) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    return fromOrderedKey(hi);
+}
+
+// Largest double d with float(d) <= limit (limit a float value, finite).
+double largestRoundingTo(float limit)
+{
+    uint64_t lo = orderedKey(static_cast<double>(limit));  // holds
+    uint64_t hi = orderedKey(DBL_MAX);
+    if (static_cast<double>(static_cast<float>(DBL_MAX)) <= static_cast<double>(limit)) {
+        return DBL_MAX;
+    }
+    while (hi - lo > 1) {
+        const uint64_t mid = lo + (hi - lo) / 2;
+        if (static_cast<float>(fromOrderedKey(mid)) <= limit) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return fromOrderedKey(lo);
+}
+
+double roundedToFloat(double d) { return static_cast<double>(static_cast<float>(d)); }
+
+// Exponent of the lowest set bit of a finite non-zero value.
+int lowestBitExponent(double d)
+{
+    int ex = 0;
+    const double frac = std::frexp(std::fabs(d), &ex);  // d = frac * 2^ex, frac in [0.5, 1)
+    uint64_t mant = static_cast<uint64_t>(std::ldexp(frac, 53));
+    int tz = 0;
+    while ((mant & 1u) == 0) {
+        mant >>= 1;
+        ++tz;
+    }
+    return ex - 53 + tz;
+}
+
+// ---- the finite region --------------------------------------------------------
+
+constexpr int32_t kMaxPrefix = kMaxItems + 1;
+
+struct FiniteItems {
+    int32_t count;          // finite items, positions 0..count-1 of this view
+    double value[kMaxItems];
+    double prefix[kMaxPrefix];                // prefix[j] = value[0] + ... + value[j-1]
+    double prefixMin[kMaxPrefix][kMaxPrefix];  // prefixMin[i][j] = min prefix[i..j], i <= j
+    int32_t minCount;
+    int32_t maxCount;
+    bool exact;     // every subset sum is exact in double
+    double margin;  // bound on |literal total - computed bound| otherwise
+    uint32_t fullWord;
+    double target;
+};
+
+void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, FiniteItems *fi)
+{
+    fi->count = count;
+    fi->minCount = list.minCount;
+    fi->maxCount = list.maxCount;
+    fi->target = static_cast<double>(list.target);
+    fi->fullWord = count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
+    double magnitude = 0.0;
+    int lowest = 100000;
+    fi->prefix[0] = 0.0;
+    for (int32_t k = 0; k < count; ++k) {
+        const double v = static_cast<double>(list.values[first + k]);
+        fi->value[k] = v;
+        fi->prefix[k + 1] = fi->prefix[k] + v;
+        magnitude += std::fabs(v);
+        const int e = lowestBitExponent(v);
+        lowest = e < lowest ? e : lowest;
+    }
+    for (int32_t i = 0; i <= count; ++i) {
+        double m = fi->prefix[i];
+        for (int32_t j = i; j <= count; ++j) {
+            m = fi->prefix[j] < m ? fi->prefix[j] : m;
+            fi->prefixMin[i][j] = m;
+        }
+    }
+    // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
+    // below 2^(52+lowest) (one bit spare for the rounding of `magnitude`
+    // itself) each fits the 53-bit significand.
+    fi->exact = count == 0 || magnitude < std::ldexp(1.0, 52 + lowest);
+    // Sequential summation of at most 32 terms errs by less than
+    // 31 * 2^-53 * magnitude; the bounds below (prefix sums, a differences of
+    // them, the running sum of the chosen items) by a few times that.  2^-40
+    // leaves room to spare and costs nothing measurable in pruning.
+    fi->margin = fi->exact ? 0.0 : std::ldexp(magnitude, -40);
+}
+
+double literalTotal(const FiniteItems &fi, uint32_t word)
+{
+    double total = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        if ((word >> k) & 1u) {
+            total += fi.value[k];
+        }
+    }
+    return total;
+}
+
+// Depth-first search over the bits of the finite view, highest position
+// first.  Visiting "clear" before "set" meets words in increasing order;
+// "set" before "clear" in decreasing order.
+struct RangeQuery {
+    const FiniteItems *fi;
+    uint32_t lo, hi;          // word range, inclusive
+    double lowTotal, highTotal;  // wanted literal total range, inclusive
+    bool forward;
+    uint32_t found;
+};
+
+// Bounds of the totals reachable below a node: bits k..0 still open, `chosen`
+// items with sum `sum` already set above.  False when the count cannot be met.
+inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double sum, double *low,
+                       double *high)
+{
+    const int32_t open = k + 1;
+    int32_t jlo = fi.minCount - chosen;
+    jlo = jlo < 0 ? 0 : jlo;
+    int32_t jhi = fi.maxCount - chosen;
+    jhi = jhi > open ? open : jhi;
+    if (jlo > jhi) {
+        return false;
+    }
+    // j open items: their sum lies between the j smallest (prefix[j]) and
+    // the j largest (prefix[open] - prefix[open - j]).
+    *low = sum + fi.prefixMin[jlo][jhi] - fi.margin;
+    *high = sum + (fi.prefix[open] - fi.prefixMin[open - jhi][open - jlo]) + fi.margin;
+    return true;
+}
+
+bool rangeSearch(RangeQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightLo,
+                 bool tightHi)
+{
+    const FiniteItems &fi = *q.fi;
+    if (k < 0) {
+        if (chosen < fi.minCount || chosen > fi.maxCount) {
+            return false;
+        }
+        const double total = fi.exact ? sum : literalTotal(fi, word);
+        if (total >= q.lowTotal && total <= q.highTotal) {
+            q.found = word;
+            return true;
+        }
+        return false;
+    }
+    double low, high;
+    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || high < q.lowTotal || low > q.highTotal) {
+        return false;
+    }
+    const uint32_t loBit = (q.lo >> k) & 1u;
+    const uint32_t hiBit = (q.hi >> k) & 1u;
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint32_t bit = q.forward ? static_cast<uint32_t>(pass) : static_cast<uint32_t>(1 - pass);
+        if ((tightLo && bit < loBit) || (tightHi && bit > hiBit)) {
+            continue;
+        }
+        const bool found =
+            bit != 0 ? rangeSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k],
+                                   tightLo && bit == loBit, tightHi && bit == hiBit)
+                     : rangeSearch(q, k - 1, word, chosen, sum, tightLo && bit == loBit,
+                                   tightHi && bit == hiBit);
+        if (found) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// First (forward) or last word in [lo, hi] whose count is in range and whose
+// literal total lies in [lowTotal, highTotal].
+bool findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
+              bool forward, uint32_t *word)
+{
+    if (fi.count == 0 || lo > hi || !(lowTotal <= highTotal)) {
+        return false;
+    }
+    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0};
+    if (!rangeSearch(q, fi.count - 1, 0, 0, 0.0, true, true)) {
+        return false;
+    }
+    *word = q.found;
+    return true;
+}
+
+// Largest literal total not above the target among words in [1, hi] with
+// count in range: that word's remainder is the smallest.
+struct MaxQuery {
+    const FiniteItems *fi;
+    uint32_t hi;
+    bool haveBest;
+    double best;
+};
+
+void maxSearch(MaxQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightHi)
+{
+    const FiniteItems &fi = *q.fi;
+    if (k < 0) {
+        if (chosen < fi.minCount || chosen > fi.maxCount) {
+            return;
+        }
+        const double total = fi.exact ? sum : literalTotal(fi, word);
+        if (total <= fi.target && (!q.haveBest || total > q.best)) {
+            q.best = total;
+            q.haveBest = true;
+        }
+        return;
+    }
+    double low, high;
+    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
+        (q.haveBest && high <= q.best)) {
+        return;
+    }
+    const uint32_t hiBit = (q.hi >> k) & 1u;
+    // Larger totals first: good bounds early.
+    if (!tightHi || hiBit != 0) {
+        maxSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k], tightHi);
+    }
+    maxSearch(q, k - 1, word, chosen, sum, tightHi && hiBit == 0);
+}
+
+bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
+{
+    if (fi.count == 0 || hi == 0) {
+        return false;
+    }
+    MaxQuery q{&fi, hi, false, 0.0};
+    maxSearch(q, fi.count - 1, 0, 0, 0.0, true);
+    *total = q.best;
+    return q.haveBest;
+}
+
+// ---- the list as the walk keeps it ------------------------------------------
+
+struct ListState {
+    BestSlot slot[kSlotCount];
+};
+
+void pushAcceptance(ListState *s, uint32_t mask, float remainder)
+{
+    for (int32_t i = kSlotCount - 1; i > 0; --i) {
+        s->slot[i] = s->slot[i - 1];
+    }
+    s->slot[0].mask = mask;
+    s->slot[0].remainder = remainder;
+}
+
+// ---- the words that hold both infinities -------------------------------------
+
+struct BothInfinities {
+    int32_t itemCount;
+    int32_t minusCount;  // -inf items at positions 0..minusCount-1
+    int32_t plusFrom;    // +inf items at positions plusFrom..itemCount-1
+    int32_t minCount, maxCount;
+    uint32_t lo;
+    uint32_t found;
+};
+
+bool bothSearch(BothInfinities &q, int32_t k, uint32_t word, int32_t chosen, bool hasMinus,
+                bool hasPlus, bool tightLo)
+{
+    if (k < 0) {
+        if (hasMinus && hasPlus && chosen >= q.minCount && chosen <= q.maxCount) {
+            q.found = word;
+            return true;
+        }
+        return false;
+    }
+    // Exact feasibility: open positions k..0 always include position 0 (a
+    // -inf item when there are any) and +inf items only while k >= plusFrom.
+    if (!hasPlus && k < q.plusFrom) {
+        return false;
+    }
+    const int32_t needed = (hasMinus ? 0 : 1) + (hasPlus ? 0 : 1);
+    int32_t jlo = q.minCount - chosen;
+    jlo = jlo < needed ? needed : jlo;
+    int32_t jhi = q.maxCount - chosen;
+    jhi = jhi > k + 1 ? k + 1 : jhi;
+    if (jlo > jhi) {
+        return false;
+    }
+    const uint32_t loBit = (q.lo >> k) & 1u;
+    for (uint32_t bit = 0; bit < 2; ++bit) {
+        if (tightLo && bit < loBit) {
+            continue;
+        }
+        const bool set = bit != 0;
+        if (bothSearch(q, k - 1, set ? word | (1u << k) : word, chosen + (set ? 1 : 0),
+                       hasMinus || (set && k < q.minusCount), hasPlus || (set && k >= q.plusFrom),
+                       tightLo && bit == loBit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// After the finite region: every word holding both infinities whose count is
+// in range is accepted (NaN passes both tests); five NaN remainders, or an
+// earlier slot 4 within the tolerance, end the walk.
+void finishWithBothInfinities(const ItemList &list, int32_t minusCount, int32_t plusCount,
+                              float tolerance, ListState *state)
+{
+    if (minusCount == 0 || plusCount == 0) {
+        return;
+    }
+    BothInfinities q{list.itemCount, minusCount, list.itemCount - plusCount, list.minCount,
+                     list.maxCount, 1u, 0};
+    for (;;) {
+        if (!bothSearch(q, list.itemCount - 1, 0, 0, false, false, true)) {
+            return;
+        }
+        pushAcceptance(state, q.found, std::numeric_limits<float>::quiet_NaN());
+        if (!(state->slot[kSlotCount - 1].remainder > tolerance) || q.found == list.fullMask) {
+            return;
+        }
+        q.lo = q.found + 1;
+    }
+}
+
+// ---- non-finite target: the first acceptance ends the walk -------------------
+
+struct FirstAccepted {
+    const ItemList *list;
+    double target;
+    uint32_t found;
+};
+
+bool firstAcceptedSearch(FirstAccepted &q, int32_t k, uint32_t word, int32_t chosen)
+{
+    const ItemList &list = *q.list;
+    if (k < 0) {
+        if (chosen < list.minCount || chosen > list.maxCount) {
+            return false;
+        }
+        double total = 0.0;
+        for (int32_t i = 0; i < list.itemCount; ++i) {
+            if ((word >> i) & 1u) {
+                total += static_cast<double>(list.values[i]);
+            }
+        }
+        if (total > q.target || (q.target - total) > q.target) {
+            return false;
+        }
+        q.found = word;
+        return true;
+    }
+    if (chosen > list.maxCount || chosen + k + 1 < list.minCount) {
+        return false;
+    }
+    return firstAcceptedSearch(q, k - 1, word, chosen) ||
+           firstAcceptedSearch(q, k - 1, word | (1u << k), chosen + 1);
+}
+
+// ---- positive finite target ---------------------------------------------------
+
+float storedRemainder(const FiniteItems &fi, uint32_t word)
+{
+    return static_cast<float>(fi.target - literalTotal(fi, word));
+}
+
+// The early stop: it comes with the fifth acceptance whose stored remainder
+// is within the tolerance ("candidates").  Non-candidates cannot pull the
+// rounded minimum to the tolerance, so among candidates one is accepted iff
+// it is the first or its remainder is <= float(minimum of earlier candidate
+// remainders).  Returns true (and the final list) when the walk stops early.
+bool earlyStop(const FiniteItems &fi, int32_t shift, float tolerance, ListState *state)
+{
+    const double withinTolerance = largestRoundingTo(tolerance);
+    bool first = true;
+    double minimum = 0.0;
+    int32_t accepted = 0;
+    uint32_t from = 1;
+    for (;;) {
+        // Words that matter: accepted ones (r <= float(minimum)) and ones
+        // that lower the minimum (r < minimum).
+        const double bound = first ? withinTolerance
+                                   : std::fmax(roundedToFloat(minimum), nextDown(minimum));
+        uint32_t word;
+        if (!findWord(fi, from, fi.fullWord, lowestTotalFor(fi.target, bound), fi.target, true,
+                      &word)) {
+            return false;
+        }
+        const double r = fi.target - literalTotal(fi, word);
+        if (first || r <= roundedToFloat(minimum)) {
+            pushAcceptance(state, word << shift, static_cast<float>(r));
+            if (++accepted == kSlotCount) {
+                return true;
+            }
+        }
+        minimum = first ? r : std::fmin(minimum, r);
+        first = false;
+        if (word == fi.fullWord) {
+            return false;
+        }
+        from = word + 1;
+    }
+}
+
+// No early stop: the list is the last five acceptances, found from the end.
+// With X the end of the part still to explain: m = the smallest remainder of
+// a valid word <= X and v the first word reaching it.  Every valid word in
+// (v, X] sees the minimum m, so it is accepted iff r <= float(m); v itself is
+// accepted iff m <= float(minimum before v), which is the next step's m.
+void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
+{
+    uint32_t newest[kSlotCount];
+    int32_t found = 0;
+    uint32_t end = fi.fullWord;
+    double total = 0.0;
+    bool have = largestTotalUpTo(fi, end, &total);
+    while (found < kSlotCount && have) {
+        const double m = fi.target - total;
+        if (m > fi.target) {
+            break;  // nothing up to `end` can be accepted
+        }
+        uint32_t v;
+        if (!findWord(fi, 1, end, lowestTotalFor(fi.target, m), fi.target, true, &v)) {
+            break;  // cannot happen: the word with `total` qualifies
+        }
+        const double accept = roundedToFloat(m);
+        const double acceptFrom = lowestTotalFor(fi.target, accept);
+        uint32_t upper = end;
+        while (found < kSlotCount && upper > v) {
+            uint32_t w;
+            if (!findWord(fi, v + 1, upper, acceptFrom, fi.target, false, &w)) {
+                break;
+            }
+            newest[found++] = w;
+            upper = w - 1;
+        }
+        if (found == kSlotCount) {
+            break;
+        }
+        double before = fi.target;
+        have = v > 1 && largestTotalUpTo(fi, v - 1, &total);
+        if (have) {
+            before = std::fmin(before, fi.target - total);
+        }
+        if (m <= roundedToFloat(before)) {
+            newest[found++] = v;
+        }
+        end = v - 1;
+        if (end == 0) {
+            break;
+        }
+    }
+    for (int32_t i = found - 1; i >= 0; --i) {
+        pushAcceptance(state, newest[i] << shift, storedRemainder(fi, newest[i]));
+    }
+}
+
+}  // namespace
+
 void searchFast(const ItemList &list, BestList *best)
 {
-    searchPlainWalk(list, best);
+    if (list.itemCount <= kPlainWalkItems) {
+        searchPlainWalk(list, best);
+        return;
+    }
+    clearBestList(list, best);
+    ListState state;
+    for (int32_t s = 0; s < kSlotCount; ++s) {
+        state.slot[s] = best->slot[s];
+    }
+    const double target = static_cast<double>(list.target);
+    const float tolerance = toleranceFor(list.target);
+
+    int32_t minusCount = 0;
+    while (minusCount < list.itemCount && list.values[minusCount] == -INFINITY) {
+        ++minusCount;
+    }
+    int32_t plusCount = 0;
+    while (plusCount < list.itemCount - minusCount &&
+           list.values[list.itemCount - 1 - plusCount] == INFINITY) {
+        ++plusCount;
+    }
+
+    if (!std::isfinite(target)) {
+        // tolerance is then +inf, -inf or NaN: slot 4 still holding the
+        // target stops the walk at the first acceptance.
+        FirstAccepted q{&list, target, 0};
+        if (firstAcceptedSearch(q, list.itemCount - 1, 0, 0)) {
+            pushAcceptance(&state, q.found, static_cast<float>(target - 0.0));
+        }
+    } else {
+        FiniteItems fi;
+        prepareFiniteItems(list, minusCount, list.itemCount - minusCount - plusCount, &fi);
+        bool stopped = false;
+        if (!(target > static_cast<double>(tolerance))) {
+            // Target <= 0: the first acceptance stops the walk.
+            uint32_t word;
+            if (findWord(fi, 1, fi.fullWord, lowestTotalFor(target, target), target, true, &word)) {
+                pushAcceptance(&state, word << minusCount, storedRemainder(fi, word));
+                stopped = true;
+            }
+        } else {
+            stopped = earlyStop(fi, minusCount, tolerance, &state);
+            if (!stopped) {
+                for (int32_t s = 0; s < kSlotCount; ++s) {
+                    state.slot[s] = best->slot[s];
+                }
+                lastAcceptances(fi, minusCount, &state);
+            }
+        }
+        if (!stopped) {
+            finishWithBothInfinities(list, minusCount, plusCount, tolerance, &state);
+        }
+    }
+    for (int32_t s = 0; s < kSlotCount; ++s) {
+        best->slot[s] = state.slot[s];
+    }
 }
 
 }  // namespace subsetpick_detail
