@@ -1,0 +1,84 @@
+// Thirty-two items on a thread with a 96 KiB stack: hosts create worker
+// threads with small stacks, and the routine's working storage lives there.
+#include "selection_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using selection_cases::CallOutcome;
+using selection_cases::SelectionCase;
+
+constexpr size_t kStackBytes = 96 * 1024;
+
+int32_t library(ItemBlock *b, IndexTable *i, SumTable *s) { return subsetpick(b, i, s); }
+
+// Full 32-item lists that end quickly even with a plain walk.
+std::vector<SelectionCase> thirtyTwoItemCases()
+{
+    std::vector<SelectionCase> cases;
+    // Sixteen -1s then sixteen 1s, target 0: the first total of exactly 0 is
+    // word 2^16 + 1, which stops the walk (the tolerance of a zero target is
+    // zero).  Sorting moves every 1 past every -1.
+    SelectionCase balanced{"sixteen 1s and sixteen -1s interleaved, target 0", {}, 0.0f, {}, {}};
+    for (int i = 0; i < 32; ++i) {
+        balanced.items.push_back(i % 2 == 0 ? 1.0f : -1.0f);
+    }
+    cases.push_back(balanced);
+    // Descending values, the sort's worst order; five totals of exactly 3
+    // among the 1s stop the walk early.
+    SelectionCase descending{"32 values descending to a run of 1s, target 3", {}, 3.0f, {}, {}};
+    for (int i = 0; i < 32; ++i) {
+        descending.items.push_back(i < 24 ? static_cast<float>(40 - i) : 1.0f);
+    }
+    cases.push_back(descending);
+    for (const SelectionCase &c : selection_cases::allCases()) {
+        if (c.items.size() == 32) {
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+struct Job {
+    const SelectionCase *c;
+    CallOutcome outcome;
+};
+
+void *runJob(void *arg)
+{
+    Job *job = static_cast<Job *>(arg);
+    job->outcome = selection_cases::runCase(library, *job->c);
+    return nullptr;
+}
+
+TEST(SmallStack, ThirtyTwoItemsOn96KiB)
+{
+    for (const SelectionCase &c : thirtyTwoItemCases()) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(32u, c.items.size());
+        const CallOutcome onMainStack = selection_cases::runCase(library, c);
+        if (!c.rows.empty()) {
+            EXPECT_EQ("", selection_cases::differences(c, onMainStack));
+        } else {
+            EXPECT_NE(0, onMainStack.indexTable.rows[0][0]) << "the case should find something";
+        }
+
+        Job job{&c, {}};
+        pthread_attr_t attr;
+        ASSERT_EQ(0, pthread_attr_init(&attr));
+        ASSERT_EQ(0, pthread_attr_setstacksize(&attr, kStackBytes));
+        pthread_t thread;
+        ASSERT_EQ(0, pthread_create(&thread, &attr, runJob, &job));
+        ASSERT_EQ(0, pthread_join(thread, nullptr));
+        pthread_attr_destroy(&attr);
+        EXPECT_EQ("", selection_cases::outcomeDifferences(onMainStack, job.outcome));
+    }
+}
+
+}  // namespace
