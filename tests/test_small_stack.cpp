@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -57,8 +63,59 @@ void *runJob(void *arg)
     return nullptr;
 }
 
+// The thread's stack, painted before use so that its depth can be read off
+// afterwards, with an inaccessible page below it: an overflow faults instead
+// of running into other memory.
+class PaintedStack {
+public:
+    static constexpr unsigned char kPaint = 0x5A;
+
+    PaintedStack()
+    {
+        page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        void *p = mmap(nullptr, page_ + kStackBytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (p == MAP_FAILED) {
+            return;
+        }
+        map_ = static_cast<unsigned char *>(p);
+        if (mprotect(map_, page_, PROT_NONE) != 0) {
+            munmap(map_, page_ + kStackBytes);
+            map_ = nullptr;
+            return;
+        }
+        std::memset(base(), kPaint, kStackBytes);
+    }
+    ~PaintedStack()
+    {
+        if (map_ != nullptr) {
+            munmap(map_, page_ + kStackBytes);
+        }
+    }
+    PaintedStack(const PaintedStack &) = delete;
+    PaintedStack &operator=(const PaintedStack &) = delete;
+
+    bool ok() const { return map_ != nullptr; }
+    unsigned char *base() const { return map_ + page_; }
+
+    // The stack grows down from base() + kStackBytes.
+    size_t bytesUsed() const
+    {
+        size_t untouched = 0;
+        while (untouched < kStackBytes && base()[untouched] == kPaint) {
+            ++untouched;
+        }
+        return kStackBytes - untouched;
+    }
+
+private:
+    unsigned char *map_ = nullptr;
+    size_t page_ = 0;
+};
+
 TEST(SmallStack, ThirtyTwoItemsOn96KiB)
 {
+    size_t deepest = 0;
     for (const SelectionCase &c : thirtyTwoItemCases()) {
         SCOPED_TRACE(c.why);
         ASSERT_EQ(32u, c.items.size());
@@ -69,16 +126,23 @@ TEST(SmallStack, ThirtyTwoItemsOn96KiB)
             EXPECT_NE(0, onMainStack.indexTable.rows[0][0]) << "the case should find something";
         }
 
+        PaintedStack stack;
+        ASSERT_TRUE(stack.ok());
         Job job{&c, {}};
         pthread_attr_t attr;
         ASSERT_EQ(0, pthread_attr_init(&attr));
-        ASSERT_EQ(0, pthread_attr_setstacksize(&attr, kStackBytes));
+        ASSERT_EQ(0, pthread_attr_setstack(&attr, stack.base(), kStackBytes));
         pthread_t thread;
         ASSERT_EQ(0, pthread_create(&thread, &attr, runJob, &job));
         ASSERT_EQ(0, pthread_join(thread, nullptr));
         pthread_attr_destroy(&attr);
         EXPECT_EQ("", selection_cases::outcomeDifferences(onMainStack, job.outcome));
+        deepest = std::max(deepest, stack.bytesUsed());
     }
+    // For the record: how much of the 96 KiB the deepest call needed,
+    // the test's own frames and the thread start included.
+    RecordProperty("stack_bytes_used", static_cast<int>(deepest));
+    std::printf("deepest use of the 96 KiB stack: %zu bytes\n", deepest);
 }
 
 }  // namespace
