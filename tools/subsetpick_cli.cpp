@@ -211,7 +211,8 @@ bool parseArguments(int argc, char **argv, Request *req)
     }
     if (req->example) {
         if (req->haveTarget || !req->amounts.empty()) {
-            refuse("option '--example' takes no target and no amounts");
+            refuse("option '--example' takes no target and no amounts, but got " +
+                   quoted(req->haveTarget ? req->targetText : req->amountTexts[0]));
         }
         useExample(req);
         return true;

@@ -1,0 +1,571 @@
+// Runs the built subsetpick-cli as a user would: arguments, standard input,
+// exit status, and what lands on standard output and standard error.
+#include "selection_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef SUBSETPICK_CLI_PATH
+#error "SUBSETPICK_CLI_PATH must name the built subsetpick-cli"
+#endif
+
+namespace {
+
+using selection_cases::bitsOf;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(FILE *f)
+{
+    std::string text;
+    std::rewind(f);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        text.append(buf, n);
+    }
+    return text;
+}
+
+// Files rather than pipes, so that neither side can block on a full pipe.
+CliRun runCli(const std::vector<std::string> &args, const std::string &input = "")
+{
+    FILE *in = std::tmpfile();
+    FILE *out = std::tmpfile();
+    FILE *err = std::tmpfile();
+    if (!in || !out || !err) {
+        ADD_FAILURE() << "tmpfile failed";
+        return {};
+    }
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::fflush(in);
+    std::rewind(in);
+
+    std::vector<char *> argv;
+    std::string program = SUBSETPICK_CLI_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string &a : copies) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fileno(in), 0);
+        dup2(fileno(out), 1);
+        dup2(fileno(err), 2);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    CliRun run;
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = readAll(out);
+    run.err = readAll(err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+std::string describe(const std::vector<std::string> &args, const std::string &input)
+{
+    std::string text = "subsetpick-cli";
+    for (const std::string &a : args) {
+        text += " '" + a + "'";
+    }
+    if (!input.empty()) {
+        text += " <<< '" + input + "'";
+    }
+    return text;
+}
+
+// --- a strict little JSON reader: enough to prove the output parses ---
+
+struct Json {
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+    bool boolean = false;
+    std::string text;  // number text or string value
+    std::vector<Json> items;
+    std::map<std::string, Json> members;
+
+    const Json &operator[](const std::string &key) const
+    {
+        static const Json missing;
+        auto it = members.find(key);
+        return it == members.end() ? missing : it->second;
+    }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(const std::string &s) : s_(s) {}
+
+    // False, with a reason, unless the whole text is exactly one JSON value.
+    bool parse(Json *out, std::string *why)
+    {
+        try {
+            *out = value();
+            skipSpace();
+            if (pos_ != s_.size()) {
+                fail("text after the value");
+            }
+            return true;
+        } catch (const std::string &e) {
+            *why = e + " at offset " + std::to_string(pos_);
+            return false;
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const std::string &why) { throw why; }
+    void skipSpace()
+    {
+        while (pos_ < s_.size() && std::strchr(" \t\r\n", s_[pos_])) {
+            ++pos_;
+        }
+    }
+    bool take(char c)
+    {
+        skipSpace();
+        if (pos_ < s_.size() && s_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    void expect(char c)
+    {
+        if (!take(c)) {
+            fail(std::string("expected '") + c + "'");
+        }
+    }
+    bool word(const char *w)
+    {
+        const size_t n = std::strlen(w);
+        if (s_.compare(pos_, n, w) == 0) {
+            pos_ += n;
+            return true;
+        }
+        return false;
+    }
+    std::string string()
+    {
+        expect('"');
+        std::string v;
+        while (true) {
+            if (pos_ >= s_.size()) {
+                fail("unterminated string");
+            }
+            const char c = s_[pos_++];
+            if (c == '"') {
+                return v;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) {
+                fail("control character in string");
+            }
+            if (c == '\\') {
+                if (pos_ >= s_.size()) {
+                    fail("bad escape");
+                }
+                const char e = s_[pos_++];
+                if (e == 'u') {
+                    if (pos_ + 4 > s_.size()) {
+                        fail("bad \\u escape");
+                    }
+                    v += static_cast<char>(std::stoi(s_.substr(pos_, 4), nullptr, 16));
+                    pos_ += 4;
+                } else if (std::strchr("\"\\/", e)) {
+                    v += e;
+                } else if (e == 'n') {
+                    v += '\n';
+                } else if (e == 't') {
+                    v += '\t';
+                } else {
+                    fail("bad escape");
+                }
+            } else {
+                v += c;
+            }
+        }
+    }
+    std::string number()
+    {
+        const size_t start = pos_;
+        auto digits = [&] {
+            const size_t from = pos_;
+            while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') {
+                ++pos_;
+            }
+            if (pos_ == from) {
+                fail("digit expected");
+            }
+        };
+        if (s_[pos_] == '-') {
+            ++pos_;
+        }
+        if (pos_ < s_.size() && s_[pos_] == '0') {
+            ++pos_;
+        } else {
+            digits();
+        }
+        if (pos_ < s_.size() && s_[pos_] == '.') {
+            ++pos_;
+            digits();
+        }
+        if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+            ++pos_;
+            if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) {
+                ++pos_;
+            }
+            digits();
+        }
+        return s_.substr(start, pos_ - start);
+    }
+    Json value()
+    {
+        skipSpace();
+        if (pos_ >= s_.size()) {
+            fail("value expected");
+        }
+        Json v;
+        const char c = s_[pos_];
+        if (c == '{') {
+            v.kind = Json::Object;
+            ++pos_;
+            if (!take('}')) {
+                do {
+                    skipSpace();
+                    const std::string key = string();
+                    expect(':');
+                    v.members[key] = value();
+                } while (take(','));
+                expect('}');
+            }
+        } else if (c == '[') {
+            v.kind = Json::Array;
+            ++pos_;
+            if (!take(']')) {
+                do {
+                    v.items.push_back(value());
+                } while (take(','));
+                expect(']');
+            }
+        } else if (c == '"') {
+            v.kind = Json::String;
+            v.text = string();
+        } else if (word("null")) {
+            v.kind = Json::Null;
+        } else if (word("true") || word("false")) {
+            v.kind = Json::Bool;
+            v.boolean = s_[pos_ - 1] == 'e' && s_[pos_ - 2] == 'u';
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            v.kind = Json::Number;
+            v.text = number();
+        } else {
+            fail("unexpected character");
+        }
+        return v;
+    }
+
+    const std::string &s_;
+    size_t pos_ = 0;
+};
+
+Json parseJsonOrFail(const std::string &text)
+{
+    Json v;
+    std::string why;
+    EXPECT_TRUE(JsonReader(text).parse(&v, &why)) << why << "\n" << text;
+    return v;
+}
+
+// A JSON total: a number, or a string for the infinities and NaN.
+float totalOf(const Json &v)
+{
+    if (v.kind == Json::Number || v.kind == Json::String) {
+        return std::strtof(v.text.c_str(), nullptr);
+    }
+    ADD_FAILURE() << "total is neither a number nor a string";
+    return 0.0f;
+}
+
+std::string hexAndDecimal(float f)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g (0x%08X)", static_cast<double>(f),
+                  static_cast<unsigned>(bitsOf(f)));
+    return text;
+}
+
+struct ExpectedRow {
+    std::vector<int> labels;
+    std::vector<std::string> amounts;
+    float total;
+    float below;
+};
+
+const std::vector<ExpectedRow> &workedRows()
+{
+    static const std::vector<ExpectedRow> rows = {
+        {{2, 6}, {"10", "40"}, 50, 0},
+        {{5, 6}, {"8", "40"}, 48, 2},
+        {{1, 2, 5}, {"30", "10", "8"}, 48, 2},
+        {{2, 3, 4}, {"10", "25", "12.5"}, 47.5f, 2.5f},
+        {{3, 4, 5}, {"25", "12.5", "8"}, 45.5f, 4.5f},
+    };
+    return rows;
+}
+
+void expectJsonRows(const Json &doc, const std::vector<ExpectedRow> &expected)
+{
+    const Json &rows = doc["rows"];
+    ASSERT_EQ(rows.kind, Json::Array);
+    ASSERT_EQ(rows.items.size(), 5u) << "always five rows";
+    for (size_t s = 0; s < 5; ++s) {
+        SCOPED_TRACE("row " + std::to_string(s));
+        const Json &row = rows.items[s];
+        std::vector<int> labels;
+        for (const Json &l : row["labels"].items) {
+            labels.push_back(std::stoi(l.text));
+        }
+        std::vector<std::string> amounts;
+        for (const Json &a : row["amounts"].items) {
+            EXPECT_EQ(a.kind, Json::String);
+            amounts.push_back(a.text);
+        }
+        if (s >= expected.size()) {
+            EXPECT_TRUE(labels.empty());
+            EXPECT_TRUE(amounts.empty());
+            EXPECT_EQ(bitsOf(totalOf(row["total"])), 0u) << "an empty row totals +0";
+            EXPECT_EQ(row["below_target"].kind, Json::Null);
+            continue;
+        }
+        const ExpectedRow &e = expected[s];
+        EXPECT_EQ(labels, e.labels);
+        EXPECT_EQ(amounts, e.amounts);
+        const float total = totalOf(row["total"]);
+        EXPECT_EQ(bitsOf(total), bitsOf(e.total))
+            << "total " << hexAndDecimal(total) << ", expected " << hexAndDecimal(e.total);
+        const float below = totalOf(row["below_target"]);
+        EXPECT_EQ(bitsOf(below), bitsOf(e.below))
+            << "below " << hexAndDecimal(below) << ", expected " << hexAndDecimal(e.below);
+    }
+}
+
+std::vector<std::string> tokens(const std::string &line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> t;
+    std::string w;
+    while (in >> w) {
+        t.push_back(w);
+    }
+    return t;
+}
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The built-in example: it says so, and the table shows the worked call's
+// five rows with the positions, the amounts as typed, total and distance.
+TEST(Cli, NoArgumentsRunsTheWorkedExampleAsATable)
+{
+    const CliRun run = runCli({});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Built-in example"), std::string::npos) << run.out;
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"1", "2", "6", "10", "+", "40", "50", "0"},
+        {"2", "5", "6", "8", "+", "40", "48", "2"},
+        {"3", "1", "2", "5", "30", "+", "10", "+", "8", "48", "2"},
+        {"4", "2", "3", "4", "10", "+", "25", "+", "12.5", "47.5", "2.5"},
+        {"5", "3", "4", "5", "25", "+", "12.5", "+", "8", "45.5", "4.5"},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string &line : lines(run.out)) {
+        const std::vector<std::string> t = tokens(line);
+        if (!t.empty() && t[0].size() == 1 && t[0][0] >= '1' && t[0][0] <= '5') {
+            rows.push_back(t);
+        }
+    }
+    EXPECT_EQ(rows, expected) << run.out;
+}
+
+// Same call three ways: JSON must parse, carry the rows, and not depend on
+// whether the amounts came from the arguments or from standard input.
+TEST(Cli, JsonFromExampleArgumentsAndStandardInputAgree)
+{
+    const CliRun example = runCli({"--json", "--example"});
+    const CliRun args = runCli({"--json", "--target", "50", "30", "10", "25", "12.5", "8", "40"});
+    // Blank lines, surrounding blanks and DOS line ends are tolerated.
+    const CliRun input = runCli({"--target=50", "--json"}, "30\n10\r\n\n  25\t\n12.5\n8\n40");
+    for (const CliRun *run : {&example, &args, &input}) {
+        ASSERT_EQ(run->status, 0) << run->err;
+        EXPECT_EQ(run->err, "");
+        const Json doc = parseJsonOrFail(run->out);
+        EXPECT_EQ(doc["target"].text, "50");
+        EXPECT_EQ(doc["amounts"].items.size(), 6u);
+        expectJsonRows(doc, workedRows());
+    }
+    EXPECT_TRUE(parseJsonOrFail(example.out)["example"].boolean);
+    EXPECT_FALSE(parseJsonOrFail(args.out)["example"].boolean);
+    EXPECT_EQ(args.out, input.out);
+}
+
+// Inputs that a user may reasonably type and that must be taken as given.
+struct AcceptedCase {
+    const char *why;
+    std::vector<std::string> args;
+    std::vector<ExpectedRow> rows;
+};
+
+TEST(Cli, AcceptsNumbersAndOptionFormsAUserTypes)
+{
+    const float inf = selection_cases::kInf;
+    const float minSub = selection_cases::kMinSubnormal;
+    const std::vector<AcceptedCase> cases = {
+        {"negative amounts are not options; target 0 via --target=",
+         {"--json", "--target=0", "10", "-10"}, {{{1, 2}, {"10", "-10"}, 0, 0}}},
+        {"-- ends the options; options may follow amounts",
+         {"5", "--json", "-t", "8", "--", "-3"}, {{{1, 2}, {"5", "-3"}, 2, 6}}},
+        {"amounts shown as typed, not reformatted",
+         {"--json", "--target", "1e1", "1e1", "+2.50"},
+         {{{1}, {"1e1"}, 10, 0}, {{2}, {"+2.50"}, 2.5f, 7.5f}}},
+        {"hex floats and the largest float are in range (0.5 vanishes beside it)",
+         {"--json", "--target", "3.4028235e38", "0x1p-1", "3.4028235e38"},
+         {{{1, 2}, {"0x1p-1", "3.4028235e38"}, 3.4028235e38f, 0}}},
+        {"a subnormal amount is an amount, not 0",
+         {"--json", "--target", "1e-45", "1e-45"}, {{{1}, {"1e-45"}, minSub, 0}}},
+        {"infinite amounts and target are legal items",
+         {"--json", "--target", "inf", "-inf", "1"}, {{{1, 2}, {"-inf", "1"}, -inf, inf}}},
+        {"exactly 32 amounts: the target is not mistaken for a 33rd",
+         [] {
+             std::vector<std::string> a = {"--json", "--target", "3"};
+             for (int i = 0; i < 32; ++i) {
+                 a.push_back("1");
+             }
+             return a;
+         }(),
+         {{{1, 2, 5}, {"1", "1", "1"}, 3, 0},
+          {{2, 3, 4}, {"1", "1", "1"}, 3, 0},
+          {{1, 3, 4}, {"1", "1", "1"}, 3, 0},
+          {{1, 2, 4}, {"1", "1", "1"}, 3, 0},
+          {{1, 2, 3}, {"1", "1", "1"}, 3, 0}}},
+    };
+    for (const AcceptedCase &c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ": " + describe(c.args, ""));
+        const CliRun run = runCli(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        expectJsonRows(parseJsonOrFail(run.out), c.rows);
+    }
+}
+
+TEST(Cli, HelpGoesToStandardOutputWithStatusZero)
+{
+    for (const char *flag : {"--help", "-h"}) {
+        const CliRun run = runCli({"--target", "5", flag, "1"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("usage: subsetpick-cli"), std::string::npos) << run.out;
+    }
+}
+
+struct RefusedCase {
+    const char *why;
+    std::vector<std::string> args;
+    std::string input;
+    std::string named;  // must appear in the message
+};
+
+std::vector<std::string> thirtyTwoOnesThen(const std::string &last)
+{
+    std::vector<std::string> a = {"--target", "5"};
+    for (int i = 0; i < 32; ++i) {
+        a.push_back("1");
+    }
+    a.push_back(last);
+    return a;
+}
+
+std::string linesOfOnes(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "1\n";
+    }
+    return text;
+}
+
+// Every refusal: status 2, nothing on standard output, one line on standard
+// error naming what was wrong.
+TEST(Cli, RefusesBadInputWithStatusTwoAndOneNamingLine)
+{
+    const std::vector<RefusedCase> cases = {
+        {"amount not a number", {"--target", "5", "1", "abc"}, "", "'abc'"},
+        {"trailing junk after a number", {"--target", "5", "12.5x"}, "", "'12.5x'"},
+        {"leading blank in an argument", {"--target", "5", " 5"}, "", "' 5'"},
+        {"empty argument", {"--target", "5", "1", ""}, "", "''"},
+        {"zero would end the list", {"--target", "5", "1", "0"}, "", "'0'"},
+        {"negative zero would end the list", {"--target", "5", "-0.0"}, "", "'-0.0'"},
+        {"rounds to zero in single precision", {"--target", "5", "1e-50"}, "", "'1e-50'"},
+        {"NaN would end the list", {"--target", "5", "nan"}, "", "'nan'"},
+        {"negative NaN is still NaN", {"--target", "5", "2", "-nan"}, "", "'-nan'"},
+        {"finite text beyond float range", {"--target", "5", "1e39"}, "", "'1e39'"},
+        {"negative overflow", {"--target", "5", "-3.5e38"}, "", "'-3.5e38'"},
+        {"33rd amount on the command line", thirtyTwoOnesThen("7"), "", "'7'"},
+        {"missing target", {"1", "2"}, "", "target"},
+        {"--target without its value", {"1", "--target"}, "", "'--target'"},
+        {"target not a number", {"--target", "fifty", "1"}, "", "'fifty'"},
+        {"empty --target= value", {"--target=", "1"}, "", "''"},
+        {"target beyond float range", {"--target", "1e40", "1"}, "", "'1e40'"},
+        {"target given twice", {"-t", "5", "--target=6", "1"}, "", "'6'"},
+        {"unknown long option", {"--target", "5", "--frobnicate", "1"}, "", "'--frobnicate'"},
+        {"unknown short option", {"-x", "--target", "5", "1"}, "", "'-x'"},
+        {"after --, an option-like word is a bad amount", {"--target", "5", "--", "--json"}, "",
+         "'--json'"},
+        {"--example with amounts", {"--example", "5"}, "", "'5'"},
+        {"bad line on standard input", {"--target", "5"}, "1\nabc\n", "line 2"},
+        {"zero on standard input", {"--target", "5"}, "1\n0\n", "'0'"},
+        {"33 lines on standard input", {"--target", "5"}, linesOfOnes(33), "line 33"},
+        {"no amounts anywhere", {"--target", "5"}, "\n\n", "amounts"},
+    };
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ": " + describe(c.args, c.input));
+        const CliRun run = runCli(c.args, c.input);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
