@@ -11,10 +11,11 @@ void enterNumberState(CallerFpState *saved)
 {
     __asm__ __volatile__("stmxcsr %0" : "=m"(saved->mxcsr) : : "memory");
     // fnstenv stores the whole x87 environment (control, status with its
-    // sticky flags, tags) and then masks every x87 exception.  fnclex drops
-    // the caller's flags: with them gone nothing is pending, so no waiting
-    // x87 instruction of ours (fldcw included) can report the caller's
-    // exception.  Both are the no-wait forms for the same reason.
+    // sticky flags, tags) and then masks every x87 exception.  It must be
+    // the no-wait form: a caller may arrive with an x87 exception pending,
+    // and the waiting form would deliver it here.  fnclex then drops the
+    // caller's flags, so the routine starts clean and nothing of the
+    // caller's is left for a waiting instruction (fldcw) to report.
     __asm__ __volatile__("fnstenv %0\n\tfnclex" : "=m"(saved->x87) : : "memory");
     const uint16_t control = kNumberX87Control;
     __asm__ __volatile__("fldcw %0" : : "m"(control) : "memory");

@@ -230,6 +230,29 @@ TEST(HostileStateWithoutGuard, ChangesResultsOrTraps)
     }
 }
 
+#if defined(__x86_64__)
+// A host may call with an x87 exception pending: its flag set, unmasked, and
+// the error summary raised.  The next waiting x87 instruction would trap, so
+// the guard must save and mask with no-wait instructions only, and hand the
+// exception back still pending.  Only on x86-64, where nothing between
+// setting the state and reading it back (the routine's arithmetic included)
+// uses the x87.
+TEST(PendingX87Exception, NeitherRaisedNorLost)
+{
+    const FpState pending{0x1F80u, 0x037Eu, 0x0081u};  // invalid pending
+    for (const SelectionCase &c : selection_cases::allCases()) {
+        SCOPED_TRACE(c.why);
+        const ItemBlock block = selection_cases::blockFor(c);
+        const CallOutcome want = callInDefaultState(library, block);
+        const HostileCall got = callIn(pending, library, block);
+        ASSERT_EQ(0, got.trap) << "SIGFPE, si_code " << got.trap;
+        EXPECT_EQ(0x0081u, got.before.x87Status & 0x00FFu) << "the test could not set the state";
+        EXPECT_EQ(fp_states::describe(got.before), fp_states::describe(got.after));
+        EXPECT_EQ("", selection_cases::outcomeDifferences(want, got.outcome));
+    }
+}
+#endif
+
 // The signalling NaN never reaches the caller's arrays in quiet form: the
 // target and the terminator are left as the caller's bits.
 TEST(SignallingNaN, LeftAsTheCallersBits)
