@@ -1,4 +1,12 @@
 #!/usr/bin/env bash
-# Placeholder until this stage is built.
+# Both Windows modules: cross-built with MinGW-w64 and tested under Wine
+# through CTest.  Each build tree holds its own Wine prefix (created on the
+# first test run, some 15 to 30 seconds; Mono and Gecko are switched off, so
+# no installer dialog starts).
 set -euo pipefail
-echo "stage windows: nothing yet"
+cd "$(dirname "$0")/../.."
+for preset in win32 win64; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done

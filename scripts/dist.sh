@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds both Windows modules and packs them for users:
+#   dist/subsetpick-<version>-win32.zip and dist/subsetpick-<version>-win64.zip
+# each holding subsetpick.dll, subsetpick.h, README.md and LICENSE.
+# usage: scripts/dist.sh [output directory, default dist]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(mkdir -p "${1:-dist}" && cd "${1:-dist}" && pwd)
+
+for preset in win32 win64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target subsetpick
+  build=build/$preset
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  bits=${preset#win}
+  # The same outside check as the tests: one export, system DLLs only.
+  /usr/bin/python3 tests/windows/check_pe.py "$build/subsetpick.dll" "$bits"
+
+  files=("$build/subsetpick.dll" include/subsetpick.h README.md)
+  if [[ -f LICENSE ]]; then
+    files+=(LICENSE)
+  else
+    echo "dist: warning: no LICENSE in the source tree; packing without it" >&2
+  fi
+  zipfile=$out/subsetpick-$version-$preset.zip
+  rm -f "$zipfile"
+  # -j: flat archive; -X: no Unix extra fields.
+  zip -q -j -X "$zipfile" "${files[@]}"
+  echo "dist: $zipfile"
+  unzip -l "$zipfile" | sed -n '4,$p' | head -n -2
+done
