@@ -30,6 +30,16 @@ if(BUILD_SHARED_LIBS)
 else()
   set(SUBSETPICK_PC_CFLAGS "-DSUBSETPICK_STATIC")
 endif()
+# From <prefix>/<libdir>/pkgconfig back up to <prefix>.
+file(RELATIVE_PATH SUBSETPICK_PC_UP "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" SUBSETPICK_PC_UP "${SUBSETPICK_PC_UP}")
+# The static library is C++ inside: a C program linking it statically also
+# needs the C++ runtime.
+if(BUILD_SHARED_LIBS)
+  set(SUBSETPICK_PC_LIBS_PRIVATE "")
+else()
+  set(SUBSETPICK_PC_LIBS_PRIVATE "Libs.private: -lstdc++ -lm")
+endif()
 configure_file(cmake/subsetpick.pc.in ${CMAKE_CURRENT_BINARY_DIR}/subsetpick.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subsetpick.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,4 +1,142 @@
 #!/usr/bin/env bash
-# Placeholder until this stage is built.
+# Packaging check, made the way a user outside the project would:
+#   1. shared library: configure with an install prefix in a temporary
+#      directory, build, install; only `subsetpick` may be exported;
+#   2. a CMake consumer (tests/install_consumer, find_package) and plain
+#      cc/c++ programs built with `pkg-config --cflags --libs subsetpick`,
+#      run against the installed library: the worked-case table, the C caller
+#      and the random differential run (tens of thousands of cases, the
+#      installed library against the plain walk compiled from source);
+#   3. the installed CLI answers the built-in example and refuses bad input;
+#   4. static library (BUILD_SHARED_LIBS=OFF), installed with a different
+#      prefix than it was configured with (so both package files must be
+#      relocatable), and the same consumers linked against it.
+# Everything happens in a temporary directory that is removed afterwards.
 set -euo pipefail
-echo "stage install-check: nothing yet"
+cd "$(dirname "$0")/../.."
+src=$PWD
+jobs=$(nproc 2>/dev/null || echo 4)
+work=$(mktemp -d "${TMPDIR:-/tmp}/subsetpick-install-check.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+start=$SECONDS
+
+step() { echo "--- install-check: $*"; }
+fail() { echo "install-check: FAILED: $*" >&2; exit 1; }
+# Runs a command with its output in a log, shown only if the command fails.
+quiet() {
+  local log=$work/last.log
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    fail "$*"
+  fi
+}
+
+# Configured with prefix $2, installed into $3.
+build_and_install() {
+  local variant=$1 configured=$2 installed=$3 shared=ON
+  [[ $variant == static ]] && shared=OFF
+  step "$variant library: configure (prefix $configured), build, install into $installed"
+  quiet cmake -S "$src" -B "$work/build-$variant" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=$shared -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$configured"
+  quiet cmake --build "$work/build-$variant" -j "$jobs"
+  quiet cmake --install "$work/build-$variant" --prefix "$installed"
+}
+
+pc_dir_of() { dirname "$(find "$1" -name subsetpick.pc -print -quit)"; }
+
+# The CLI's built-in example and one refused amount.
+check_cli() {
+  local cli=$1/bin/subsetpick-cli out status
+  [[ -x $cli ]] || fail "no CLI installed at $cli"
+  out=$("$cli") || fail "installed CLI: example exited with $?"
+  grep -q "Built-in example" <<<"$out" || fail "installed CLI does not say it ran the example"
+  grep -Eq '^ *1 +2 6 +10 \+ 40 +50 +0$' <<<"$out" || fail "installed CLI: row 1 of the example is wrong:
+$out"
+  status=0
+  out=$("$cli" --target 5 12 abc 2>"$work/cli.err") || status=$?
+  [[ $status -eq 2 && -z $out ]] || fail "installed CLI: bad amount gave status $status, stdout '$out'"
+  grep -q "'abc'" "$work/cli.err" || fail "installed CLI: message does not name 'abc'"
+}
+
+consumer_cmake() {
+  local variant=$1 prefix=$2 dir=$work/consumer-$1
+  step "$variant: find_package consumer"
+  quiet cmake -S "$src/tests/install_consumer" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix"
+  quiet cmake --build "$dir" -j "$jobs"
+  "$dir/consumer_cases" || fail "$variant: find_package consumer (cases)"
+  "$dir/consumer_c" || fail "$variant: find_package consumer (C)"
+}
+
+# ---------------------------------------------------------------- shared
+shared=$work/shared
+build_and_install shared "$shared" "$shared"
+
+step "shared: exported symbols"
+lib=$(find "$shared" -name 'libsubsetpick.so.*' -type f -print -quit)
+[[ -n $lib ]] || fail "no shared library installed"
+exported=$(nm -D --defined-only "$lib" | awk '{print $3}' | sort | tr '\n' ' ')
+[[ $exported == "subsetpick " ]] || fail "the shared library exports: $exported"
+
+consumer_cmake shared "$shared"
+ldd "$work/consumer-shared/consumer_cases" | grep -q "$shared/" ||
+  fail "find_package consumer is not linked to the installed library"
+
+step "shared: pkg-config consumers (cc, c++)"
+export PKG_CONFIG_PATH
+PKG_CONFIG_PATH=$(pc_dir_of "$shared")
+libdir=$(pkg-config --variable=libdir subsetpick)
+read -r -a pc_flags <<<"$(pkg-config --cflags --libs subsetpick)"
+quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/c_caller.c" "${pc_flags[@]}" -o "$work/pc_c_caller"
+LD_LIBRARY_PATH=$libdir "$work/pc_c_caller" || fail "pkg-config C caller"
+
+# The differential run: the installed library against the plain walk, which
+# is compiled here from the routine's sources (all but the export).
+core_sources=()
+for f in "$src"/src/*.cpp; do
+  [[ $(basename "$f") == subsetpick.cpp ]] || core_sources+=("$f")
+done
+read -r -a gtest_flags <<<"$(pkg-config --cflags --libs gtest_main)"
+quiet c++ -std=c++17 -O2 -ffp-contract=off -fno-fast-math -pthread \
+  -I"$src/tests" -I"$src/src" \
+  "$src/tests/test_differential.cpp" "$src/tests/test_cases.cpp" "$src/tests/reference.cpp" \
+  "${core_sources[@]}" "${pc_flags[@]}" "${gtest_flags[@]}" -o "$work/pc_differential"
+nm "$work/pc_differential" | grep -Eq '^ +U subsetpick$' ||
+  fail "the differential program does not take subsetpick from the installed library"
+LD_LIBRARY_PATH=$libdir quiet "$work/pc_differential" --gtest_filter='WorkedCase*:InputKinds*' --gtest_brief=1
+# One process per kind of input, spread over the cores.
+LD_LIBRARY_PATH=$libdir "$work/pc_differential" --gtest_list_tests --gtest_filter='Kinds/*' |
+  awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}' >"$work/kinds"
+[[ $(wc -l <"$work/kinds") -ge 10 ]] || fail "expected the differential kinds, got: $(cat "$work/kinds")"
+export LD_LIBRARY_PATH=$libdir work
+# shellcheck disable=SC2016
+if ! xargs -P "$jobs" -I{} sh -c \
+  'log="$work/diff-$(echo "$1" | tr / _).log"; "$work/pc_differential" --gtest_filter="$1" >"$log" 2>&1 || { cat "$log"; exit 1; }' \
+  _ {} <"$work/kinds"; then
+  fail "installed library differs from the plain walk"
+fi
+unset LD_LIBRARY_PATH
+grep -h '^differential:' "$work"/diff-*.log | head -n 1
+echo "installed library matches the plain walk: $(wc -l <"$work/kinds") kinds of input"
+
+step "shared: installed CLI"
+check_cli "$shared"
+
+# ---------------------------------------------------------------- static
+static=$work/static
+build_and_install static /opt/subsetpick-not-here "$static"
+[[ -z $(find "$static" -name 'libsubsetpick.so*' -print -quit) ]] || fail "static build installed a shared library"
+
+consumer_cmake static "$static"
+
+step "static: pkg-config consumer (cc)"
+PKG_CONFIG_PATH=$(pc_dir_of "$static")
+read -r -a pc_flags <<<"$(pkg-config --static --cflags --libs subsetpick)"
+quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/c_caller.c" "${pc_flags[@]}" -o "$work/pc_c_static"
+"$work/pc_c_static" || fail "pkg-config static C caller"
+! ldd "$work/pc_c_static" | grep -q libsubsetpick || fail "static consumer still needs a shared library"
+
+step "static: installed CLI"
+check_cli "$static"
+
+echo "install-check: all checks passed in $((SECONDS - start)) s"
