@@ -27,5 +27,5 @@ for preset in win32 win64; do
   # -j: flat archive; -X: no Unix extra fields.
   zip -q -j -X "$zipfile" "${files[@]}"
   echo "dist: $zipfile"
-  unzip -l "$zipfile" | sed -n '4,$p' | head -n -2
+  /usr/bin/python3 -m zipfile -l "$zipfile"
 done
