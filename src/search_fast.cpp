@@ -31,6 +31,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -40,7 +41,12 @@ namespace {
 
 // Up to this many items the plain walk (at most 2^n words of n bit tests) is
 // cheaper than setting up the queries.
-constexpr int32_t kPlainWalkItems = 10;
+// (The three sizes can be lowered at build time so that tests reach the
+// table code with inputs small enough for the plain walk to check.)
+#ifndef SUBSETPICK_FAST_WALK_ITEMS
+#define SUBSETPICK_FAST_WALK_ITEMS 10
+#endif
+constexpr int32_t kPlainWalkItems = SUBSETPICK_FAST_WALK_ITEMS;
 
 // ---- ordered view of doubles, for threshold searches -----------------------
 
@@ -123,12 +129,39 @@ int lowestBitExponent(double d)
 // ---- the finite region --------------------------------------------------------
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
+constexpr int32_t kMinLevels = 6;  // 2^5 < 33 <= 2^6
+
+// The lowest positions are enumerated once and kept sorted by their running
+// total, so that a node whose open bits are exactly those positions is
+// answered by binary search instead of 2^kLowBits leaves.  12 bits cost
+// 32 KiB of totals and 16 KiB of orderings: the whole search stays well
+// inside a 64 KiB stack.
+#ifndef SUBSETPICK_FAST_LOW_BITS
+#define SUBSETPICK_FAST_LOW_BITS 12
+#endif
+constexpr int32_t kLowBits = SUBSETPICK_FAST_LOW_BITS;
+constexpr int32_t kLowWords = 1 << kLowBits;
+// Below this many finite items the pruned search alone is quick, and
+// sorting the tables would cost more than it saves.
+#ifndef SUBSETPICK_FAST_TABLE_ITEMS
+#define SUBSETPICK_FAST_TABLE_ITEMS 20
+#endif
+constexpr int32_t kLowTableItems = SUBSETPICK_FAST_TABLE_ITEMS;
+
+struct LowTables {
+    int32_t bits;                  // 0: no tables
+    double running[kLowWords];     // running total of the low word, positions ascending
+    uint16_t byTotal[kLowWords];   // all low words, by running total
+    uint16_t byCount[kLowWords];   // by item count, then running total
+    int32_t countStart[kLowBits + 2];
+};
 
 struct FiniteItems {
     int32_t count;          // finite items, positions 0..count-1 of this view
     double value[kMaxItems];
     double prefix[kMaxPrefix];                // prefix[j] = value[0] + ... + value[j-1]
-    double prefixMin[kMaxPrefix][kMaxPrefix];  // prefixMin[i][j] = min prefix[i..j], i <= j
+    double prefixMin[kMinLevels][kMaxPrefix];  // [l][i] = min prefix[i .. i + 2^l - 1]
+    const LowTables *low;
     int32_t minCount;
     int32_t maxCount;
     bool exact;     // every subset sum is exact in double
@@ -156,12 +189,15 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, Fini
         lowest = e < lowest ? e : lowest;
     }
     for (int32_t i = 0; i <= count; ++i) {
-        double m = fi->prefix[i];
-        for (int32_t j = i; j <= count; ++j) {
-            m = fi->prefix[j] < m ? fi->prefix[j] : m;
-            fi->prefixMin[i][j] = m;
+        fi->prefixMin[0][i] = fi->prefix[i];
+    }
+    for (int32_t l = 1; l < kMinLevels; ++l) {
+        const int32_t half = 1 << (l - 1);
+        for (int32_t i = 0; i + (1 << l) <= count + 1; ++i) {
+            fi->prefixMin[l][i] = std::min(fi->prefixMin[l - 1][i], fi->prefixMin[l - 1][i + half]);
         }
     }
+    fi->low = nullptr;
     // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
     // below 2^(52+lowest) (one bit spare for the rounding of `magnitude`
     // itself) each fits the 53-bit significand.
@@ -171,6 +207,55 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, Fini
     // them, the running sum of the chosen items) by a few times that.  2^-40
     // leaves room to spare and costs nothing measurable in pruning.
     fi->margin = fi->exact ? 0.0 : std::ldexp(magnitude, -40);
+}
+
+double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
+{
+    const uint32_t length = static_cast<uint32_t>(j - i + 1);
+    int32_t l = 0;
+    while ((2u << l) <= length) {
+        ++l;
+    }
+    return std::min(fi.prefixMin[l][i], fi.prefixMin[l][j - (1 << l) + 1]);
+}
+
+void buildLowTables(const FiniteItems &fi, LowTables *t)
+{
+    t->bits = 0;
+    if (fi.count < kLowTableItems) {
+        return;
+    }
+    const int32_t bits = kLowBits;
+    const int32_t words = 1 << bits;
+    // Word w's running total is that of w without its top bit plus the top
+    // item: the additions of the walk, in the walk's order.
+    t->running[0] = 0.0;
+    for (int32_t w = 1; w < words; ++w) {
+        int32_t top = 31 - __builtin_clz(static_cast<uint32_t>(w));
+        t->running[w] = t->running[w & ~(1 << top)] + fi.value[top];
+    }
+    for (int32_t w = 0; w < words; ++w) {
+        t->byTotal[w] = static_cast<uint16_t>(w);
+    }
+    const double *running = t->running;
+    std::sort(t->byTotal, t->byTotal + words,
+              [running](uint16_t a, uint16_t b) { return running[a] < running[b]; });
+    int32_t start[kLowBits + 2] = {};
+    for (int32_t w = 0; w < words; ++w) {
+        ++start[__builtin_popcount(static_cast<uint32_t>(w)) + 1];
+    }
+    for (int32_t j = 1; j <= bits + 1; ++j) {
+        start[j] += start[j - 1];
+    }
+    for (int32_t j = 0; j <= bits + 1; ++j) {
+        t->countStart[j] = start[j];
+    }
+    // Stable distribution of the sorted order keeps each count group sorted.
+    for (int32_t i = 0; i < words; ++i) {
+        const uint16_t w = t->byTotal[i];
+        t->byCount[start[__builtin_popcount(w)]++] = w;
+    }
+    t->bits = bits;
 }
 
 double literalTotal(const FiniteItems &fi, uint32_t word)
@@ -210,9 +295,83 @@ inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double 
     }
     // j open items: their sum lies between the j smallest (prefix[j]) and
     // the j largest (prefix[open] - prefix[open - j]).
-    *low = sum + fi.prefixMin[jlo][jhi] - fi.margin;
-    *high = sum + (fi.prefix[open] - fi.prefixMin[open - jhi][open - jlo]) + fi.margin;
+    *low = sum + prefixMinimum(fi, jlo, jhi) - fi.margin;
+    *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo)) + fi.margin;
     return true;
+}
+
+// A node whose open bits are exactly the low-table positions: the chosen
+// high items are fixed, and the word's literal total is the running total
+// of its low part followed by the high items' additions, a non-decreasing
+// function of that running total (each rounded addition is monotone).  So
+// the low words giving a total in a range form one stretch of each sorted
+// ordering.
+struct HighPart {
+    bool exact;
+    double sum;  // exact path: the high items' sum (exact)
+    int32_t count;
+    double value[kMaxItems];  // inexact path: the high items, ascending
+
+    HighPart(const FiniteItems &fi, uint32_t word, int32_t lowBits, double highSum)
+        : exact(fi.exact), sum(highSum), count(0)
+    {
+        if (!exact) {
+            for (int32_t k = lowBits; k < fi.count; ++k) {
+                if ((word >> k) & 1u) {
+                    value[count++] = fi.value[k];
+                }
+            }
+        }
+    }
+
+    double total(double lowRunning) const
+    {
+        if (exact) {
+            return lowRunning + sum;
+        }
+        double t = lowRunning;
+        for (int32_t i = 0; i < count; ++i) {
+            t += value[i];
+        }
+        return t;
+    }
+};
+
+// First index in [from, to) of `order` whose total is not below `limit`
+// (strict: above it).
+int32_t firstReaching(const LowTables &t, const uint16_t *order, int32_t from, int32_t to,
+                      const HighPart &hp, double limit, bool strict)
+{
+    while (from < to) {
+        const int32_t mid = from + (to - from) / 2;
+        const double total = hp.total(t.running[order[mid]]);
+        if (strict ? total > limit : total >= limit) {
+            to = mid;
+        } else {
+            from = mid + 1;
+        }
+    }
+    return from;
+}
+
+// The stretches of the orderings to look at for low counts jlo..jhi: the
+// whole sorted list when every count is allowed, else one group per count.
+template <typename Visit>
+void forEachStretch(const LowTables &t, int32_t jlo, int32_t jhi, Visit visit)
+{
+    if (jlo == 0 && jhi == t.bits) {
+        visit(t.byTotal, 0, 1 << t.bits);
+        return;
+    }
+    for (int32_t j = jlo; j <= jhi; ++j) {
+        visit(t.byCount, t.countStart[j], t.countStart[j + 1]);
+    }
+}
+
+void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int32_t *jlo, int32_t *jhi)
+{
+    *jlo = std::max(0, fi.minCount - chosen);
+    *jhi = std::min(open, fi.maxCount - chosen);
 }
 
 bool rangeSearch(RangeQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightLo,
@@ -233,6 +392,29 @@ bool rangeSearch(RangeQuery &q, int32_t k, uint32_t word, int32_t chosen, double
     double low, high;
     if (!nodeBounds(fi, k, chosen, sum, &low, &high) || high < q.lowTotal || low > q.highTotal) {
         return false;
+    }
+    const LowTables *t = fi.low;
+    if (t != nullptr && k == t->bits - 1 && !tightLo && !tightHi) {
+        int32_t jlo, jhi;
+        openCounts(fi, k + 1, chosen, &jlo, &jhi);
+        const HighPart hp(fi, word, t->bits, sum);
+        bool have = false;
+        uint32_t bestLow = 0;
+        forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
+            const int32_t i0 = firstReaching(*t, order, from, to, hp, q.lowTotal, false);
+            const int32_t i1 = firstReaching(*t, order, i0, to, hp, q.highTotal, true);
+            for (int32_t i = i0; i < i1; ++i) {
+                const uint32_t w = order[i];
+                if (!have || (q.forward ? w < bestLow : w > bestLow)) {
+                    bestLow = w;
+                    have = true;
+                }
+            }
+        });
+        if (have) {
+            q.found = word | bestLow;
+        }
+        return have;
     }
     const uint32_t loBit = (q.lo >> k) & 1u;
     const uint32_t hiBit = (q.hi >> k) & 1u;
@@ -295,6 +477,23 @@ void maxSearch(MaxQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum
     double low, high;
     if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
         (q.haveBest && high <= q.best)) {
+        return;
+    }
+    const LowTables *t = fi.low;
+    if (t != nullptr && k == t->bits - 1 && !tightHi) {
+        int32_t jlo, jhi;
+        openCounts(fi, k + 1, chosen, &jlo, &jhi);
+        const HighPart hp(fi, word, t->bits, sum);
+        forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
+            const int32_t i1 = firstReaching(*t, order, from, to, hp, fi.target, true);
+            if (i1 > from) {
+                const double total = hp.total(t->running[order[i1 - 1]]);
+                if (!q.haveBest || total > q.best) {
+                    q.best = total;
+                    q.haveBest = true;
+                }
+            }
+        });
         return;
     }
     const uint32_t hiBit = (q.hi >> k) & 1u;
@@ -571,6 +770,9 @@ void searchFast(const ItemList &list, BestList *best)
     } else {
         FiniteItems fi;
         prepareFiniteItems(list, minusCount, list.itemCount - minusCount - plusCount, &fi);
+        LowTables low;
+        buildLowTables(fi, &low);
+        fi.low = low.bits > 0 ? &low : nullptr;
         bool stopped = false;
         if (!(target > static_cast<double>(tolerance))) {
             // Target <= 0: the first acceptance stops the walk.
