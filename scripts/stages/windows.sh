@@ -10,3 +10,6 @@ for preset in win32 win64; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# The distribution zips from the modules just tested (into the build tree,
+# so CI leaves dist/ alone).
+bash scripts/dist.sh build/dist-check
