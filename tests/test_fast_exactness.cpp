@@ -1,0 +1,218 @@
+// The fast search against the plain walk on inputs where one rounding, one
+// equality or one infinity decides the answer.  Small inputs take the walk
+// itself, so every row here has more than ten items: the padding items are
+// larger than the target (they never fit, and only set the lower size bound
+// to 1) or repeat a value already there.
+#include "reference.h"
+#include "selection.h"
+#include "selection_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using selection_cases::CallOutcome;
+using selection_cases::kInf;
+using selection_cases::kNaNTotal;
+using selection_cases::SelectionCase;
+
+int32_t fastSearch(ItemBlock *b, IndexTable *i, SumTable *s)
+{
+    return subsetpick_detail::selectSubsets(b, i, s, subsetpick_detail::SearchMethod::Fast);
+}
+
+// Items followed by `count` copies of `value`, then the terminating zero.
+std::vector<float> padded(std::vector<float> items, float value, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        items.push_back(value);
+    }
+    if (items.size() < 32) {
+        items.push_back(0.0f);
+    }
+    return items;
+}
+
+std::vector<float> sequence(float first, float step, int count)
+{
+    std::vector<float> v;
+    for (int i = 0; i < count; ++i) {
+        v.push_back(first + step * static_cast<float>(i));
+    }
+    return v;
+}
+
+std::vector<float> powersOfTwo(int count)
+{
+    std::vector<float> v;
+    for (int i = 0; i < count; ++i) {
+        v.push_back(std::ldexp(1.0f, i));
+    }
+    return v;
+}
+
+struct AgainstWalk {
+    const char *why;
+    std::vector<float> items;
+    float target;
+};
+
+const std::vector<AgainstWalk> &rows()
+{
+    static const std::vector<AgainstWalk> r = {
+        // --- stored remainders that round ---
+        {"remainder 100000003 stored as 100000000 rejects the next word",
+         padded({5.0f, 6.0f, 200000000.0f}, 300000000.0f, 9), 100000008.0f},
+        {"remainders near 2^24 round to whole units: rounding-down chains",
+         padded(sequence(0.1f, 0.1f, 14), 3.0e7f, 2), 16777216.0f},
+        {"cents against a large target: every remainder has more bits than a float",
+         padded(sequence(0.01f, 0.37f, 15), 1.0e9f, 1), 123456792.0f},
+        {"a target of 2^25 + 2: remainders with odd last bits round to even",
+         padded(sequence(1.0f, 1.0f, 13), 1.0e9f, 2), 33554434.0f},
+        // --- the double total decides, not the decimal one ---
+        {"tenths whose decimal total is the target sum to more than it",
+         padded({0.1f, 0.2f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f}, 5.0f, 6), 0.7f},
+        {"tenths only, target 1.5: equal decimal totals, different double totals",
+         padded(sequence(0.1f, 0.1f, 7), 0.3f, 7), 1.5f},
+        {"prices whose exact sums straddle a two-decimal target",
+         padded({19.99f, 5.01f, 0.35f, 12.5f, 7.15f, 2.49f, 3.33f, 9.99f, 1.01f, 4.44f}, 0.65f, 4),
+         30.0f},
+        // --- totals exactly on the target ---
+        {"many exact hits: the early stop comes with the fifth",
+         padded(sequence(1.0f, 1.0f, 12), 2.0f, 4), 21.0f},
+        {"exact hits only with mixed signs",
+         padded({-7.0f, -3.0f, 2.0f, 4.0f, 9.0f, 11.0f, -1.0f, 6.0f, 5.0f, -4.0f, 13.0f}, 3.0f, 3),
+         8.0f},
+        {"target 0 with negatives: the first zero total ends the walk",
+         padded({-5.0f, -2.0f, -1.0f, 3.0f, 4.0f, 8.0f, -6.0f, 2.0f, 7.0f, -3.0f, 1.0f}, 9.0f, 1),
+         0.0f},
+        {"target -0: the same as 0", padded({-5.0f, -2.0f, 3.0f, 4.0f, 2.0f, -1.0f}, 1.0f, 8), -0.0f},
+        {"negative target: nothing is accepted", padded({-5.0f, -2.0f, 3.0f, 4.0f}, 1.0f, 10), -3.0f},
+        // --- no early stop: the last five acceptances ---
+        {"equal amounts, target between two multiples: a flood of equal remainders",
+         padded({}, 2.5f, 20), 16.3f},
+        {"powers of two and a large target: every word improves on the last",
+         padded(powersOfTwo(18), 0.0f, 0), 183500.5f},
+        {"integers and a half target: no remainder within the tolerance",
+         padded({3.0f, 8.0f, 14.0f, 21.0f, 5.0f, 9.0f, 17.0f, 2.0f, 11.0f, 6.0f, 13.0f, 4.0f}, 1.0f, 6),
+         40.5f},
+        {"even amounts and an odd target", padded(sequence(2.0f, 2.0f, 16), 4.0f, 2), 51.0f},
+        {"a target above the sum: only the full word", padded(sequence(1.5f, 1.0f, 14), 2.0f, 2),
+         1000.0f},
+        {"a target far below every item", padded(sequence(10.0f, 1.0f, 16), 2.0f, 0), 1.0f},
+        {"a tiny target: the tolerance rounds to 0", padded(sequence(1.0e-40f, 1.0e-40f, 14), 1.0f, 0),
+         3.0e-40f},
+        // --- the path that forms literal totals (values too far apart) ---
+        {"wide dynamic range: totals round during the additions",
+         padded({1.0e-30f, 3.0f, 1.0e10f, 7.5e-8f, 123456.789f, 2.0e-20f, 0.3f, 4.0e9f, 1.0e-5f, 17.0f,
+                 6.0e9f, 2.5e-30f},
+                1.0e12f, 2),
+         1.00000005e10f},
+        {"subnormals next to normal values",
+         padded({1.0e-45f, 3.0e-45f, 1.0e-40f, 2.0f, 1.0e-38f, 0.5f, 5.0e-39f, 1.5f, 7.0e-45f, 0.25f,
+                 2.0e-44f},
+                8.0f, 3),
+         2.0f},
+        {"values near the single-precision limit",
+         padded({3.0e38f, -3.0e38f, 1.0e38f, 2.5e38f, -1.5e38f, 3.4e38f, -3.4e38f, 1.0f, 2.0e38f,
+                 -2.0e38f, 3.3e38f},
+                -1.0f, 1),
+         3.2e38f},
+        // --- infinities ---
+        {"-inf in the finite region: remainder +inf, never accepted",
+         padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},
+        {"+inf and -inf: the walk ends after five NaN totals",
+         padded({kInf, -kInf, 2.0f, 3.0f, 7.0f, 11.0f, 13.0f, 1.0f, 4.0f, 6.0f, 8.0f}, 100.0f, 1),
+         12.5f},
+        {"both infinities after four exact hits: the first NaN already stops the walk",
+         padded({kInf, -kInf, 1.0f, 2.0f, 3.0f, 40.0f, 50.0f, 60.0f, 70.0f, 80.0f, 90.0f}, 100.0f, 1),
+         3.0f},
+        {"both infinities, target 0", padded({kInf, -kInf, 1.0f, 2.0f, -3.0f, 5.0f}, 9.0f, 6), 0.0f},
+        {"both infinities, negative target: only a NaN total is accepted",
+         padded({kInf, -kInf, 1.0f, 2.0f, 5.0f}, 9.0f, 7), -1.0f},
+        {"two of each infinity", padded({kInf, -kInf, kInf, -kInf, 1.0f, 2.0f, 4.0f}, 9.0f, 6), 6.0f},
+        {"+inf only: every word holding it exceeds the target",
+         padded({kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}, 9.0f, 6), 7.5f},
+        {"target +inf: only the full word", padded(sequence(1.0f, 2.0f, 12), 1.0f, 0), kInf},
+        {"target -inf with a -inf item: the first word",
+         padded({-kInf, 3.0f, 5.0f, 7.0f}, 1.0f, 9), -kInf},
+        {"target NaN: only the full word, NaN remainder",
+         padded({-kInf, kInf, 3.0f, 5.0f, 7.0f}, 1.0f, 8), std::nanf("")},
+    };
+    return r;
+}
+
+class FastAgainstWalk : public ::testing::TestWithParam<AgainstWalk> {};
+
+TEST_P(FastAgainstWalk, SameOutcome)
+{
+    const AgainstWalk &row = GetParam();
+    const SelectionCase c{row.why, row.items, row.target, {}, {}};
+    const CallOutcome fast = selection_cases::runCase(fastSearch, c);
+    const CallOutcome walk = selection_cases::runCase(referenceSubsetpick, c);
+    EXPECT_EQ("", selection_cases::outcomeDifferences(fast, walk)) << row.why;
+}
+
+std::string rowName(const ::testing::TestParamInfo<AgainstWalk> &info)
+{
+    std::string name;
+    for (const char *p = info.param.why; *p && name.size() < 60; ++p) {
+        const char ch = *p;
+        name += ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) ? ch : '_';
+    }
+    return std::to_string(info.index) + "_" + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FastAgainstWalk, ::testing::ValuesIn(rows()), rowName);
+
+// 32 items: far too many words for the walk, so the answers are stated.
+// Equal values are never exchanged by the sort, so labels follow positions.
+std::vector<int32_t> labels(std::initializer_list<std::pair<int, int>> runs)
+{
+    std::vector<int32_t> v;
+    for (const auto &r : runs) {
+        for (int l = r.first; l <= r.second; ++l) {
+            v.push_back(l);
+        }
+    }
+    return v;
+}
+
+TEST(FastAtThirtyTwoItems, StatedAnswers)
+{
+    std::vector<float> withInfinities(32, 1.0f);
+    withInfinities.front() = -kInf;
+    withInfinities.back() = kInf;
+    const std::vector<SelectionCase> cases = {
+        // Both bounds 16; the five smallest words with 16 bits, remainder 0.
+        {"32 ones, target 16: early stop at the fifth 16-item word",
+         std::vector<float>(32, 1.0f),
+         16.0f,
+         {labels({{1, 12}, {14, 17}}), labels({{1, 13}, {15, 17}}), labels({{1, 14}, {16, 17}}),
+          labels({{1, 15}, {17, 17}}), labels({{1, 16}})},
+         {16.0f, 16.0f, 16.0f, 16.0f, 16.0f}},
+        // Every 16-item word is accepted with remainder 0.5: the list is the
+        // five largest such words, 0xFFFF0000, 0xFFFE8000, ... 0xFFFE1000.
+        {"32 ones, target 16.5: no early stop, the last five 16-item words",
+         std::vector<float>(32, 1.0f),
+         16.5f,
+         {labels({{17, 32}}), labels({{16, 16}, {18, 32}}), labels({{15, 15}, {18, 32}}),
+          labels({{14, 14}, {18, 32}}), labels({{13, 13}, {18, 32}})},
+         {16.0f, 16.0f, 16.0f, 16.0f, 16.0f}},
+        // No finite word fits (each 1 exceeds 0.5); the first five words with
+        // both infinities are 0x80000001, 0x80000003, ... 0x80000009.
+        {"-inf, thirty ones, +inf, target 0.5: five NaN totals",
+         withInfinities,
+         0.5f,
+         {{1, 4, 32}, {1, 2, 3, 32}, {1, 3, 32}, {1, 2, 32}, {1, 32}},
+         {kNaNTotal, kNaNTotal, kNaNTotal, kNaNTotal, kNaNTotal}},
+    };
+    for (const SelectionCase &c : cases) {
+        EXPECT_EQ("", selection_cases::differences(c, selection_cases::runCase(fastSearch, c))) << c.why;
+    }
+}
+
+}  // namespace
