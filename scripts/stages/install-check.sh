@@ -7,7 +7,8 @@
 #      run against the installed library: the worked-case table, the C caller
 #      and the random differential run (tens of thousands of cases, the
 #      installed library against the plain walk compiled from source);
-#   3. the installed CLI answers the built-in example and refuses bad input;
+#   3. the installed CLI answers the built-in example and refuses bad input,
+#      then the whole CLI test (tests/test_cli.cpp) runs against it;
 #   4. static library (BUILD_SHARED_LIBS=OFF), installed with a different
 #      prefix than it was configured with (so both package files must be
 #      relocatable), and the same consumers linked against it.
@@ -121,6 +122,10 @@ echo "installed library matches the plain walk: $(wc -l <"$work/kinds") kinds of
 
 step "shared: installed CLI"
 check_cli "$shared"
+# Every kind of bad input, and the output forms, against the installed CLI.
+quiet c++ -std=c++17 -O1 -pthread -I"$src/tests" "$src/tests/test_cli.cpp" \
+  -DSUBSETPICK_CLI_PATH="\"$shared/bin/subsetpick-cli\"" "${gtest_flags[@]}" -o "$work/installed_cli_tests"
+quiet "$work/installed_cli_tests" --gtest_brief=1
 
 # ---------------------------------------------------------------- static
 static=$work/static
