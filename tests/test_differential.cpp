@@ -135,13 +135,29 @@ GeneratedCase generate(Kind kind, Rng &rng, const Settings &s)
     return c;
 }
 
-std::string failureReport(Kind kind, long index, const GeneratedCase &c, const std::string &diff)
+// Rows and totals of one outcome, for the failure report.
+std::string tablesText(const CallOutcome &o)
+{
+    std::string out;
+    for (int s = 0; s < 5; ++s) {
+        out += "  " + selection_cases::describeFloat(o.sumTable.totals[s]) + " row";
+        for (int p = 0; p < 32 && o.indexTable.rows[s][p] != 0; ++p) {
+            out += " " + std::to_string(o.indexTable.rows[s][p]);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string failureReport(Kind kind, long index, const GeneratedCase &c, const CallOutcome &fast,
+                          const CallOutcome &walk, const std::string &diff)
 {
     return std::string("kind ") + input_kinds::kindName(kind) + ", case " + std::to_string(index) +
            ", n " + std::to_string(c.itemCount) + ", target style " +
            input_kinds::targetStyleName(c.style) + ", SUBSETPICK_SEED=" + std::to_string(settings().seed) +
            "\n" + input_kinds::blockToText(c.block) + "\nreplay: SUBSETPICK_REPLAY=\"" +
-           input_kinds::blockToHex(c.block) + "\"\nlibrary vs walk:\n" + diff;
+           input_kinds::blockToHex(c.block) + "\"\nlibrary vs walk:\n" + diff + "library:\n" +
+           tablesText(fast) + "walk:\n" + tablesText(walk);
 }
 
 class Differential : public ::testing::TestWithParam<int> {};
@@ -162,7 +178,7 @@ TEST_P(Differential, LibraryMatchesPlainWalk)
         const std::string diff = selection_cases::outcomeDifferences(fast, walk);
         if (!diff.empty()) {
             ++failures;
-            ADD_FAILURE() << failureReport(kind, i, c, diff);
+            ADD_FAILURE() << failureReport(kind, i, c, fast, walk, diff);
         }
         ++bySize[c.itemCount <= 12 ? 0 : c.itemCount <= 16 ? 1 : 2];
         someAccepted += walk.indexTable.rows[0][0] != 0 ? 1 : 0;
@@ -193,7 +209,8 @@ TEST(DifferentialReplay, Block)
     ASSERT_TRUE(input_kinds::blockFromHex(hex, &block)) << "need 33 hex words: " << hex;
     const CallOutcome fast = runOn(library, block);
     const CallOutcome walk = runOn(referenceSubsetpick, block);
-    EXPECT_EQ("", selection_cases::outcomeDifferences(fast, walk)) << input_kinds::blockToText(block);
+    EXPECT_EQ("", selection_cases::outcomeDifferences(fast, walk))
+        << input_kinds::blockToText(block) << "\nlibrary:\n" << tablesText(fast) << "walk:\n" << tablesText(walk);
 }
 
 // What the run's replay and budget rest on: the stream is splitmix64 as

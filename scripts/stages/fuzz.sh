@@ -1,4 +1,21 @@
 #!/usr/bin/env bash
-# Placeholder until this stage is built.
+# libFuzzer differential target (clang, ASan + UBSan): the fast search
+# against the plain walk for a bounded time, from a generated seed corpus.
+# SUBSETPICK_FUZZ_SECONDS overrides the 60 s budget.
 set -euo pipefail
-echo "stage fuzz: nothing yet"
+cmake --preset fuzz
+cmake --build --preset fuzz
+
+out=build/fuzz/fuzz
+seeds="$out/corpus-seed"
+work="$out/corpus"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$work"
+"$out/subsetpick_fuzz_corpus" "$seeds"
+
+# Findings (crash-*, with the block's bytes) land in $out/artifacts.
+mkdir -p "$out/artifacts"
+"$out/subsetpick_fuzz_differential" \
+  -max_total_time="${SUBSETPICK_FUZZ_SECONDS:-60}" -max_len=132 -timeout=20 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
+  "$work" "$seeds"
