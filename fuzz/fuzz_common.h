@@ -12,15 +12,16 @@
 namespace subsetpick_fuzz {
 
 // The plain walk visits 2^n words, so the item count is capped to keep
-// every input cheap for the reference: 2^16 words is about a millisecond
-// under the sanitizers.  Larger n is the differential test's business.
-constexpr int kMaxFuzzItems = 16;
+// every input cheap for the reference: 2^14 words take about a
+// millisecond, and the fast search gets past its small-n shortcut.
+// Larger n is the differential test's business.
+constexpr int kMaxFuzzItems = 14;
 
 // Bytes 0..131 are the block (little-endian floats: items, then target);
 // a shorter input is padded with zero bytes, which end the list; bytes
-// after 132 are ignored.  If none of items[0..15] ends the list, items[16]
-// is set to +0.0, so the list has at most 16 items and everything after
-// position 16 stays as junk that must not be read or moved.
+// after 132 are ignored.  If none of items[0..13] ends the list, items[14]
+// is set to +0.0, so the list has at most 14 items and everything after
+// position 14 stays as junk that must not be read or moved.
 inline ItemBlock blockFromBytes(const uint8_t *data, size_t size)
 {
     ItemBlock block;

@@ -13,9 +13,13 @@ rm -rf "$seeds"
 mkdir -p "$seeds" "$work"
 "$out/subsetpick_fuzz_corpus" "$seeds"
 
-# Findings (crash-*, with the block's bytes) land in $out/artifacts.
+# Findings (crash-*, with the block's bytes) land in $out/artifacts.  One
+# worker per core (at most 8): the stages run one after another, so the
+# cores are free, and the walk dominates each input's cost.
+workers=$(nproc)
+(( workers > 8 )) && workers=8
 mkdir -p "$out/artifacts"
-"$out/subsetpick_fuzz_differential" \
+"$out/subsetpick_fuzz_differential" -fork="$workers" \
   -max_total_time="${SUBSETPICK_FUZZ_SECONDS:-60}" -max_len=132 -timeout=20 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
   "$work" "$seeds"
