@@ -33,6 +33,9 @@ inline uint32_t bitsOf(float f)
 
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
+// Raises invalid wherever it is loaded onto the x87 or compared: with that
+// exception unmasked by the host, only the routine's own masking stops a trap.
+const float kSignallingNaN = std::numeric_limits<float>::signaling_NaN();
 // The total handed back for a combination holding both infinities.
 const float kNaNTotal = floatFromBits(0xFFC00000u);
 const float kMinSubnormal = floatFromBits(0x00000001u);
@@ -101,6 +104,10 @@ inline const std::vector<SelectionCase> &allCases()
         {"target 0: exact zero total stops at once", {10, -10, 0}, 0, {{1, 2}}, {0}},
         {"negative target: nothing accepted", {1, 2, 3, 0}, -1, {}, {}},
         {"NaN target: only the full word", {1, 2, 3, 0}, kNaN, {{1, 2, 3}}, {6}},
+        {"signalling NaN target: as a quiet one, left as it was", {1, 2, 3, 0}, kSignallingNaN,
+         {{1, 2, 3}}, {6}},
+        {"signalling NaN ends the list like zero", {30, 10, 25, 12.5f, 8, 40, kSignallingNaN, 1, 2}, 50,
+         {{2, 6}, {5, 6}, {1, 2, 5}, {2, 3, 4}, {3, 4, 5}}, {50, 48, 48, 47.5f, 45.5f}},
         {"infinite target: only the full word", {1, 2, 3, 0}, kInf, {{1, 2, 3}}, {6}},
 
         // --- infinities ---
