@@ -121,10 +121,11 @@ struct BitsCase {
 const std::vector<BitsCase> &bitsCases()
 {
     static const std::vector<BitsCase> cases = {
-        {"signalling NaN target", {0x40400000u, 0x3F800000u, 0x40000000u, 0}, 0x7FA00000u},
+        // The shared table has the usual signalling NaN; these are the
+        // extremes: sign bit set, and the smallest payload.
         {"negative signalling NaN target", {0x3F800000u, 0x40000000u, 0}, 0xFF800001u},
-        {"signalling NaN ends the list", {0x41F00000u, 0x41200000u, 0x7F800001u, 0x3F800000u},
-         0x42480000u},
+        {"signalling NaN with payload 1 ends the list",
+         {0x41F00000u, 0x41200000u, 0x7F800001u, 0x3F800000u}, 0x42480000u},
         {"largest floats: the totals overflow single precision",
          {0x7F7FFFFFu, 0x7F7FFFFFu, 0x7F7FFFFFu, 0}, 0x7F800000u},
         {"smallest subnormals beside 1: inexact and denormal operands",
