@@ -100,13 +100,16 @@ int itemCountFor(Kind kind, Rng &rng, const Settings &s)
     if (!s.soak) {
         return r < 800 ? rng.range(0, 12) : r < 988 ? rng.range(13, 16) : rng.range(17, s.maxItemCount);
     }
-    if (r < 600) {
+    // Soak: the same shape, with each bucket's share set so that the
+    // buckets cost about the same (a walk over 24 items takes a second or
+    // two): roughly 7 s per 1000 cases.
+    if (r < 700) {
         return rng.range(0, 12);
     }
-    if (r < 880 || s.maxItemCount < 17) {
+    if (r < 950 || s.maxItemCount < 17) {
         return rng.range(13, s.maxItemCount < 16 ? s.maxItemCount : 16);
     }
-    if (r < 985 || s.maxItemCount < 21) {
+    if (r < 995 || s.maxItemCount < 21) {
         return rng.range(17, s.maxItemCount < 20 ? s.maxItemCount : 20);
     }
     return rng.range(21, s.maxItemCount);
