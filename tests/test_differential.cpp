@@ -30,9 +30,9 @@ using selection_cases::CallOutcome;
 #define SUBSETPICK_DEFAULT_SOAK 0
 #endif
 
-// Cases per kind in the default suite.  The cost is dominated by the few
-// cases with 17 to 20 items (the reference walks up to 2^20 words each);
-// see itemCountFor.
+// Cases per kind in the default suite: 45000 in all, about 25 s of one
+// core, nearly all of it in the reference walk over the cases with 13 to
+// 20 items (up to 2^20 words each); see itemCountFor.
 constexpr long kDefaultCasesPerKind = 2500;
 
 struct Settings {
@@ -98,11 +98,19 @@ int itemCountFor(Kind kind, Rng &rng, const Settings &s)
     }
     const int r = rng.range(0, 999);
     if (!s.soak) {
-        return r < 800 ? rng.range(0, 12) : r < 988 ? rng.range(13, 16) : rng.range(17, s.maxItemCount);
+        if (r < 850) {
+            return rng.range(0, 12);
+        }
+        if (r < 990) {
+            return rng.range(13, 16);
+        }
+        // 17 to 20, the smaller counts more often: each item doubles the walk.
+        const int a = rng.range(0, 3), b = rng.range(0, 3);
+        return 17 + (a < b ? a : b);
     }
     // Soak: the same shape, with each bucket's share set so that the
     // buckets cost about the same (a walk over 24 items takes a second or
-    // two): roughly 7 s per 1000 cases.
+    // two): roughly 5 s per 1000 cases.
     if (r < 700) {
         return rng.range(0, 12);
     }
@@ -173,11 +181,16 @@ TEST_P(Differential, LibraryMatchesPlainWalk)
 
     long bySize[3] = {};  // n <= 12, 13..16, 17 and more
     long someAccepted = 0, fiveAccepted = 0, failures = 0;
+    double librarySeconds = 0, walkSeconds = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < s.casesPerKind && failures < 3; ++i) {
         const GeneratedCase c = generate(kind, rng, s);
+        const auto t0 = std::chrono::steady_clock::now();
         const CallOutcome fast = runOn(library, c.block);
+        const auto t1 = std::chrono::steady_clock::now();
         const CallOutcome walk = runOn(referenceSubsetpick, c.block);
+        librarySeconds += std::chrono::duration<double>(t1 - t0).count();
+        walkSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         const std::string diff = selection_cases::outcomeDifferences(fast, walk);
         if (!diff.empty()) {
             ++failures;
@@ -189,9 +202,10 @@ TEST_P(Differential, LibraryMatchesPlainWalk)
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-20s n<=12: %ld, 13-16: %ld, 17+: %ld; some acceptance %ld, five %ld; %.2f s\n",
+    std::printf("%-20s n<=12: %ld, 13-16: %ld, 17+: %ld; some acceptance %ld, five %ld; "
+                "%.2f s (library %.2f s, walk %.2f s)\n",
                 input_kinds::kindName(kind), bySize[0], bySize[1], bySize[2], someAccepted,
-                fiveAccepted, seconds);
+                fiveAccepted, seconds, librarySeconds, walkSeconds);
 }
 
 std::string kindTestName(const ::testing::TestParamInfo<int> &info)
