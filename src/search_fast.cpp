@@ -35,6 +35,14 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__GNUC__) || defined(__clang__)
+#define NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define NOINLINE __declspec(noinline)
+#else
+#define NOINLINE
+#endif
+
 namespace subsetpick_detail {
 
 namespace {
@@ -64,8 +72,6 @@ double fromOrderedKey(uint64_t k)
     std::memcpy(&d, &b, sizeof d);
     return d;
 }
-
-double nextDown(double d) { return std::nextafter(d, -INFINITY); }
 
 // Smallest total t (a double) with  target - t <= bound.  target - t does not
 // increase as t grows, so this is a threshold; +inf when no finite t works.
@@ -110,6 +116,32 @@ double largestRoundingTo(float limit)
     return fromOrderedKey(lo);
 }
 
+int32_t highestBit(uint32_t x)  // x != 0
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return 31 - __builtin_clz(x);
+#else
+    int32_t b = 0;
+    while (x >>= 1) {
+        ++b;
+    }
+    return b;
+#endif
+}
+
+int32_t bitCount(uint32_t x)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_popcount(x);
+#else
+    int32_t c = 0;
+    for (; x != 0; x &= x - 1) {
+        ++c;
+    }
+    return c;
+#endif
+}
+
 double roundedToFloat(double d) { return static_cast<double>(static_cast<float>(d)); }
 
 // Exponent of the lowest set bit of a finite non-zero value.
@@ -148,6 +180,13 @@ constexpr int32_t kLowWords = 1 << kLowBits;
 #endif
 constexpr int32_t kLowTableItems = SUBSETPICK_FAST_TABLE_ITEMS;
 
+// Nodes the forward search for an early stop may visit before the search
+// from the end is tried instead (a few milliseconds).
+#ifndef SUBSETPICK_FAST_EARLY_BUDGET
+#define SUBSETPICK_FAST_EARLY_BUDGET 20000
+#endif
+constexpr int64_t kEarlyStopBudget = SUBSETPICK_FAST_EARLY_BUDGET;
+
 struct LowTables {
     int32_t bits;                  // 0: no tables
     double running[kLowWords];     // running total of the low word, positions ascending
@@ -165,6 +204,8 @@ struct FiniteItems {
     int32_t minCount;
     int32_t maxCount;
     bool exact;     // every subset sum is exact in double
+    double step;    // exact path: every total is a multiple of this
+    double span;    // exact path: every total lies in [-span, span]
     double margin;  // bound on |literal total - computed bound| otherwise
     uint32_t fullWord;
     double target;
@@ -199,23 +240,41 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, Fini
     }
     fi->low = nullptr;
     // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
-    // below 2^(52+lowest) (one bit spare for the rounding of `magnitude`
-    // itself) each fits the 53-bit significand.
-    fi->exact = count == 0 || magnitude < std::ldexp(1.0, 52 + lowest);
+    // below 2^(51+lowest) each fits the 53-bit significand, and so does the
+    // difference of two of them (a total range's end minus the chosen sum),
+    // with a bit to spare for the rounding of `magnitude` itself.
+    fi->exact = count == 0 || magnitude < std::ldexp(1.0, 51 + lowest);
     // Sequential summation of at most 32 terms errs by less than
     // 31 * 2^-53 * magnitude; the bounds below (prefix sums, a differences of
     // them, the running sum of the chosen items) by a few times that.  2^-40
     // leaves room to spare and costs nothing measurable in pruning.
     fi->margin = fi->exact ? 0.0 : std::ldexp(magnitude, -40);
+    // On the exact path every total is a multiple of the items' greatest
+    // common divisor: a total range that holds no multiple is empty at once,
+    // and a largest total that reaches the last multiple below the target
+    // cannot be beaten.  (Integers against a target of n + 0.5, even amounts
+    // against an odd target.)
+    fi->step = 0.0;
+    fi->span = magnitude;
+    if (fi->exact && count > 0) {
+        const double unit = std::ldexp(1.0, lowest);
+        uint64_t divisor = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            uint64_t q = static_cast<uint64_t>(std::fabs(fi->value[k]) / unit);  // exact: < 2^52
+            while (q != 0) {
+                const uint64_t t = divisor % q;
+                divisor = q;
+                q = t;
+            }
+        }
+        fi->step = static_cast<double>(divisor) * unit;  // exact: divisor < 2^52
+    }
 }
 
 double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
 {
     const uint32_t length = static_cast<uint32_t>(j - i + 1);
-    int32_t l = 0;
-    while ((2u << l) <= length) {
-        ++l;
-    }
+    const int32_t l = highestBit(length);
     return std::min(fi.prefixMin[l][i], fi.prefixMin[l][j - (1 << l) + 1]);
 }
 
@@ -231,7 +290,7 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
     // item: the additions of the walk, in the walk's order.
     t->running[0] = 0.0;
     for (int32_t w = 1; w < words; ++w) {
-        int32_t top = 31 - __builtin_clz(static_cast<uint32_t>(w));
+        const int32_t top = highestBit(static_cast<uint32_t>(w));
         t->running[w] = t->running[w & ~(1 << top)] + fi.value[top];
     }
     for (int32_t w = 0; w < words; ++w) {
@@ -242,7 +301,7 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
               [running](uint16_t a, uint16_t b) { return running[a] < running[b]; });
     int32_t start[kLowBits + 2] = {};
     for (int32_t w = 0; w < words; ++w) {
-        ++start[__builtin_popcount(static_cast<uint32_t>(w)) + 1];
+        ++start[bitCount(static_cast<uint32_t>(w)) + 1];
     }
     for (int32_t j = 1; j <= bits + 1; ++j) {
         start[j] += start[j - 1];
@@ -253,9 +312,45 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
     // Stable distribution of the sorted order keeps each count group sorted.
     for (int32_t i = 0; i < words; ++i) {
         const uint16_t w = t->byTotal[i];
-        t->byCount[start[__builtin_popcount(w)]++] = w;
+        t->byCount[start[bitCount(w)]++] = w;
     }
     t->bits = bits;
+}
+
+// The multiples of fi.step in [low, high] (exact path): the range is narrowed
+// to its first and last multiple; false when it holds none.
+bool snapToSteps(const FiniteItems &fi, double *low, double *high)
+{
+    if (!fi.exact || fi.step == 0.0) {
+        return *low <= *high;
+    }
+    const double limit = fi.span + fi.step;
+    const double lo = std::fmax(*low, -limit);
+    const double hi = std::fmin(*high, limit);
+    if (!(lo <= hi)) {
+        return false;
+    }
+    // |k| * step <= limit < 2^53 * 2^lowest, so every k * step is exact.
+    int64_t k = static_cast<int64_t>(std::ceil(lo / fi.step));
+    while (static_cast<double>(k) * fi.step < lo) {
+        ++k;
+    }
+    while (static_cast<double>(k - 1) * fi.step >= lo) {
+        --k;
+    }
+    int64_t m = static_cast<int64_t>(std::floor(hi / fi.step));
+    while (static_cast<double>(m) * fi.step > hi) {
+        --m;
+    }
+    while (static_cast<double>(m + 1) * fi.step <= hi) {
+        ++m;
+    }
+    if (k > m) {
+        return false;
+    }
+    *low = std::fmax(*low, static_cast<double>(k) * fi.step);
+    *high = std::fmin(*high, static_cast<double>(m) * fi.step);
+    return true;
 }
 
 double literalTotal(const FiniteItems &fi, uint32_t word)
@@ -278,6 +373,8 @@ struct RangeQuery {
     double lowTotal, highTotal;  // wanted literal total range, inclusive
     bool forward;
     uint32_t found;
+    int64_t *budget;  // nodes the query may still visit; null: no limit
+    bool outOfBudget;
 };
 
 // Bounds of the totals reachable below a node: bits k..0 still open, `chosen`
@@ -339,19 +436,44 @@ struct HighPart {
 
 // First index in [from, to) of `order` whose total is not below `limit`
 // (strict: above it).
+// (The search is the hot loop of the whole routine: written without a
+// data-dependent branch.  On the exact path total = low + sum exactly, and
+// the limit, a multiple of the items' divisor like every total, minus the sum
+// is exact too, so the low running total is compared with it directly.)
 int32_t firstReaching(const LowTables &t, const uint16_t *order, int32_t from, int32_t to,
                       const HighPart &hp, double limit, bool strict)
 {
-    while (from < to) {
-        const int32_t mid = from + (to - from) / 2;
-        const double total = hp.total(t.running[order[mid]]);
-        if (strict ? total > limit : total >= limit) {
-            to = mid;
-        } else {
-            from = mid + 1;
-        }
+    int32_t base = from;
+    int32_t n = to - from;
+    if (n <= 0) {
+        return from;
     }
-    return from;
+    if (hp.exact) {
+        const double key = limit - hp.sum;
+        const double *running = t.running;
+        if (strict) {
+            while (n > 1) {
+                const int32_t half = n / 2;
+                base = running[order[base + half - 1]] > key ? base : base + half;
+                n -= half;
+            }
+            return base + (running[order[base]] > key ? 0 : 1);
+        }
+        while (n > 1) {
+            const int32_t half = n / 2;
+            base = running[order[base + half - 1]] >= key ? base : base + half;
+            n -= half;
+        }
+        return base + (running[order[base]] >= key ? 0 : 1);
+    }
+    while (n > 1) {
+        const int32_t half = n / 2;
+        const double total = hp.total(t.running[order[base + half - 1]]);
+        base = (strict ? total > limit : total >= limit) ? base : base + half;
+        n -= half;
+    }
+    const double total = hp.total(t.running[order[base]]);
+    return base + ((strict ? total > limit : total >= limit) ? 0 : 1);
 }
 
 // The stretches of the orderings to look at for low counts jlo..jhi: the
@@ -374,10 +496,51 @@ void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int32_t *jl
     *jhi = std::min(open, fi.maxCount - chosen);
 }
 
+// The table level of rangeSearch, out of line so that the recursion's frames
+// stay small (HighPart alone is 300 bytes).
+NOINLINE bool rangeAtTable(RangeQuery &q, const LowTables &table, uint32_t word, int32_t chosen,
+                           double sum)
+{
+    const FiniteItems &fi = *q.fi;
+    const LowTables *t = &table;
+    const int32_t k = t->bits - 1;
+    int32_t jlo, jhi;
+    openCounts(fi, k + 1, chosen, &jlo, &jhi);
+    const HighPart hp(fi, word, t->bits, sum);
+    // One search of the whole sorted list first: for a narrow total
+    // range most nodes have no low word in it at all, whatever the count.
+    const int32_t words = 1 << t->bits;
+    const int32_t any = firstReaching(*t, t->byTotal, 0, words, hp, q.lowTotal, false);
+    if (any == words || hp.total(t->running[t->byTotal[any]]) > q.highTotal) {
+        return false;
+    }
+    bool have = false;
+    uint32_t bestLow = 0;
+    forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
+        const int32_t i0 = firstReaching(*t, order, from, to, hp, q.lowTotal, false);
+        const int32_t i1 = firstReaching(*t, order, i0, to, hp, q.highTotal, true);
+        for (int32_t i = i0; i < i1; ++i) {
+            const uint32_t w = order[i];
+            if (!have || (q.forward ? w < bestLow : w > bestLow)) {
+                bestLow = w;
+                have = true;
+            }
+        }
+    });
+    if (have) {
+        q.found = word | bestLow;
+    }
+    return have;
+}
+
 bool rangeSearch(RangeQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightLo,
                  bool tightHi)
 {
     const FiniteItems &fi = *q.fi;
+    if (q.budget != nullptr && --*q.budget < 0) {
+        q.outOfBudget = true;
+        return true;  // unwinds at once; findWord reports it
+    }
     if (k < 0) {
         if (chosen < fi.minCount || chosen > fi.maxCount) {
             return false;
@@ -395,26 +558,7 @@ bool rangeSearch(RangeQuery &q, int32_t k, uint32_t word, int32_t chosen, double
     }
     const LowTables *t = fi.low;
     if (t != nullptr && k == t->bits - 1 && !tightLo && !tightHi) {
-        int32_t jlo, jhi;
-        openCounts(fi, k + 1, chosen, &jlo, &jhi);
-        const HighPart hp(fi, word, t->bits, sum);
-        bool have = false;
-        uint32_t bestLow = 0;
-        forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
-            const int32_t i0 = firstReaching(*t, order, from, to, hp, q.lowTotal, false);
-            const int32_t i1 = firstReaching(*t, order, i0, to, hp, q.highTotal, true);
-            for (int32_t i = i0; i < i1; ++i) {
-                const uint32_t w = order[i];
-                if (!have || (q.forward ? w < bestLow : w > bestLow)) {
-                    bestLow = w;
-                    have = true;
-                }
-            }
-        });
-        if (have) {
-            q.found = word | bestLow;
-        }
-        return have;
+        return rangeAtTable(q, *t, word, chosen, sum);
     }
     const uint32_t loBit = (q.lo >> k) & 1u;
     const uint32_t hiBit = (q.hi >> k) & 1u;
@@ -437,14 +581,21 @@ bool rangeSearch(RangeQuery &q, int32_t k, uint32_t word, int32_t chosen, double
 
 // First (forward) or last word in [lo, hi] whose count is in range and whose
 // literal total lies in [lowTotal, highTotal].
+// With a budget, a query that runs out of it returns false and sets
+// *outOfBudget.
 bool findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
-              bool forward, uint32_t *word)
+              bool forward, uint32_t *word, int64_t *budget = nullptr, bool *outOfBudget = nullptr)
 {
-    if (fi.count == 0 || lo > hi || !(lowTotal <= highTotal)) {
+    if (fi.count == 0 || lo > hi || !(lowTotal <= highTotal) ||
+        !snapToSteps(fi, &lowTotal, &highTotal)) {
         return false;
     }
-    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0};
+    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, budget, false};
     if (!rangeSearch(q, fi.count - 1, 0, 0, 0.0, true, true)) {
+        return false;
+    }
+    if (q.outOfBudget) {
+        *outOfBudget = true;
         return false;
     }
     *word = q.found;
@@ -458,7 +609,37 @@ struct MaxQuery {
     uint32_t hi;
     bool haveBest;
     double best;
+    double ceiling;  // no total can exceed this and still fit: reaching it ends the search
 };
+
+// The table level of maxSearch, out of line like rangeAtTable.
+NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_t word, int32_t chosen,
+                         double sum)
+{
+    const FiniteItems &fi = *q.fi;
+    const LowTables *t = &table;
+    const int32_t k = t->bits - 1;
+    int32_t jlo, jhi;
+    openCounts(fi, k + 1, chosen, &jlo, &jhi);
+    const HighPart hp(fi, word, t->bits, sum);
+    // The largest fitting total of any count bounds those of the
+    // allowed counts.
+    const int32_t words = 1 << t->bits;
+    const int32_t any = firstReaching(*t, t->byTotal, 0, words, hp, q.ceiling, true);
+    if (any == 0 || (q.haveBest && hp.total(t->running[t->byTotal[any - 1]]) <= q.best)) {
+        return;
+    }
+    forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
+        const int32_t i1 = firstReaching(*t, order, from, to, hp, q.ceiling, true);
+        if (i1 > from) {
+            const double total = hp.total(t->running[order[i1 - 1]]);
+            if (!q.haveBest || total > q.best) {
+                q.best = total;
+                q.haveBest = true;
+            }
+        }
+    });
+}
 
 void maxSearch(MaxQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightHi)
 {
@@ -476,24 +657,12 @@ void maxSearch(MaxQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum
     }
     double low, high;
     if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
-        (q.haveBest && high <= q.best)) {
+        (q.haveBest && (high <= q.best || q.best >= q.ceiling))) {
         return;
     }
     const LowTables *t = fi.low;
     if (t != nullptr && k == t->bits - 1 && !tightHi) {
-        int32_t jlo, jhi;
-        openCounts(fi, k + 1, chosen, &jlo, &jhi);
-        const HighPart hp(fi, word, t->bits, sum);
-        forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
-            const int32_t i1 = firstReaching(*t, order, from, to, hp, fi.target, true);
-            if (i1 > from) {
-                const double total = hp.total(t->running[order[i1 - 1]]);
-                if (!q.haveBest || total > q.best) {
-                    q.best = total;
-                    q.haveBest = true;
-                }
-            }
-        });
+        maxAtTable(q, *t, word, chosen, sum);
         return;
     }
     const uint32_t hiBit = (q.hi >> k) & 1u;
@@ -509,7 +678,12 @@ bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
     if (fi.count == 0 || hi == 0) {
         return false;
     }
-    MaxQuery q{&fi, hi, false, 0.0};
+    double floorTotal = -INFINITY;
+    double ceiling = fi.target;
+    if (!snapToSteps(fi, &floorTotal, &ceiling)) {
+        return false;
+    }
+    MaxQuery q{&fi, hi, false, 0.0, ceiling};
     maxSearch(q, fi.count - 1, 0, 0, 0.0, true);
     *total = q.best;
     return q.haveBest;
@@ -644,38 +818,35 @@ float storedRemainder(const FiniteItems &fi, uint32_t word)
 }
 
 // The early stop: it comes with the fifth acceptance whose stored remainder
-// is within the tolerance ("candidates").  Non-candidates cannot pull the
-// rounded minimum to the tolerance, so among candidates one is accepted iff
-// it is the first or its remainder is <= float(minimum of earlier candidate
-// remainders).  Returns true (and the final list) when the walk stops early.
-bool earlyStop(const FiniteItems &fi, int32_t shift, float tolerance, ListState *state)
+// is within the tolerance.  Before the first of them every stored remainder
+// is above the tolerance, so the first word with float(r) <= tolerance is
+// accepted whatever came before; after it, words with float(r) above the
+// tolerance have r above the stored remainder and are rejected, so the walk
+// from there on is the literal one: accept r <= stored remainder.
+enum class EarlyStop { Stops, DoesNotStop, Undecided };
+
+// Stops: *state is the final list.  Undecided: the budget ran out first.
+EarlyStop earlyStop(const FiniteItems &fi, int32_t shift, float tolerance, ListState *state,
+                    int64_t *budget)
 {
-    const double withinTolerance = largestRoundingTo(tolerance);
-    bool first = true;
-    double minimum = 0.0;
+    double bound = largestRoundingTo(tolerance);
     int32_t accepted = 0;
     uint32_t from = 1;
     for (;;) {
-        // Words that matter: accepted ones (r <= float(minimum)) and ones
-        // that lower the minimum (r < minimum).
-        const double bound = first ? withinTolerance
-                                   : std::fmax(roundedToFloat(minimum), nextDown(minimum));
         uint32_t word;
+        bool outOfBudget = false;
         if (!findWord(fi, from, fi.fullWord, lowestTotalFor(fi.target, bound), fi.target, true,
-                      &word)) {
-            return false;
+                      &word, budget, &outOfBudget)) {
+            return outOfBudget ? EarlyStop::Undecided : EarlyStop::DoesNotStop;
         }
-        const double r = fi.target - literalTotal(fi, word);
-        if (first || r <= roundedToFloat(minimum)) {
-            pushAcceptance(state, word << shift, static_cast<float>(r));
-            if (++accepted == kSlotCount) {
-                return true;
-            }
+        const float stored = storedRemainder(fi, word);
+        pushAcceptance(state, word << shift, stored);
+        if (++accepted == kSlotCount) {
+            return EarlyStop::Stops;
         }
-        minimum = first ? r : std::fmin(minimum, r);
-        first = false;
+        bound = static_cast<double>(stored);
         if (word == fi.fullWord) {
-            return false;
+            return EarlyStop::DoesNotStop;
         }
         from = word + 1;
     }
@@ -721,10 +892,27 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
         if (have) {
             before = std::fmin(before, fi.target - total);
         }
-        if (m <= roundedToFloat(before)) {
+        const double rounded = roundedToFloat(before);
+        if (m <= rounded) {
             newest[found++] = v;
+            end = v - 1;
+        } else {
+            // A rounding-down chain: m and `before` both round to the float
+            // F = rounded, and so does every earlier minimum back to the first
+            // word u with float(r) <= F.  Each of those minima is above F and
+            // sees a stored F, so none is accepted, nor is any word between
+            // them (its remainder is at least a minimum above F).  u sees a
+            // larger stored remainder and is accepted.
+            uint32_t u;
+            if (!findWord(fi, 1, v - 1, lowestTotalFor(fi.target, largestRoundingTo(
+                                                                      static_cast<float>(rounded))),
+                          fi.target, true, &u)) {
+                break;  // cannot happen: the word giving `before` qualifies
+            }
+            newest[found++] = u;
+            end = u - 1;
+            have = u > 1 && largestTotalUpTo(fi, u - 1, &total);
         }
-        end = v - 1;
         if (end == 0) {
             break;
         }
@@ -782,12 +970,32 @@ void searchFast(const ItemList &list, BestList *best)
                 stopped = true;
             }
         } else {
-            stopped = earlyStop(fi, minusCount, tolerance, &state);
+            // The forward search for the early stop is quick when there is
+            // one to find; when it is not found soon, the search from the end
+            // comes first, and it tells whether there is an early stop: the
+            // last five acceptances of a walk without it are all within the
+            // tolerance exactly when the walk with it stops.
+            int64_t budget = kEarlyStopBudget;
+            const EarlyStop early = earlyStop(fi, minusCount, tolerance, &state, &budget);
+            stopped = early == EarlyStop::Stops;
             if (!stopped) {
+                ListState fromEnd;
                 for (int32_t s = 0; s < kSlotCount; ++s) {
-                    state.slot[s] = best->slot[s];
+                    fromEnd.slot[s] = best->slot[s];
                 }
-                lastAcceptances(fi, minusCount, &state);
+                lastAcceptances(fi, minusCount, &fromEnd);
+                bool allWithin = true;
+                for (const BestSlot &slot : fromEnd.slot) {
+                    allWithin = allWithin && !(slot.remainder > tolerance);
+                }
+                if (early == EarlyStop::Undecided && allWithin) {
+                    for (int32_t s = 0; s < kSlotCount; ++s) {
+                        state.slot[s] = best->slot[s];
+                    }
+                    stopped = earlyStop(fi, minusCount, tolerance, &state, nullptr) == EarlyStop::Stops;
+                } else {
+                    state = fromEnd;
+                }
             }
         }
         if (!stopped) {
