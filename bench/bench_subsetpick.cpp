@@ -66,7 +66,9 @@ const BenchKind kBenchKinds[] = {
     {"NaNTarget", Kind::Prices, TargetStyle::NotANumber, nullptr},
 };
 
-const int kItemCounts[] = {4, 8, 16, 20, 24, 28, 32};
+// 4 and 12 beside the usual counts: small calls must stay as cheap as the
+// walk, and 12 is past the point where the fast search stops walking.
+const int kItemCounts[] = {4, 8, 12, 16, 20, 24, 28, 32};
 
 struct Options {
     int walkMaxN = 24;
@@ -80,7 +82,7 @@ struct Input {
     ItemBlock block{};
     bool haveWalk = false;
     CallOutcome walk;       // the plain walk's outcome, once worked out
-    double wordsWalked = 0; // selection words the plain walk visits on it
+    double wordsWalked = -1; // selection words the plain walk visits on it (-1: not yet known)
 };
 
 std::vector<std::unique_ptr<Input>> &inputs()
@@ -101,6 +103,17 @@ Input *makeInput(const BenchKind &k, int n)
     if (k.adjust) {
         k.adjust(in->block, n);
     }
+    inputs().push_back(std::move(in));
+    return inputs().back().get();
+}
+
+// Worked out when the input is first timed, not at start-up, so that a
+// filtered run does not pay for inputs it leaves out.
+void countWordsWalked(Input *in)
+{
+    if (in->wordsWalked >= 0) {
+        return;
+    }
     // How far the plain walk goes: to the word of the early stop (which is
     // then the newest acceptance, slot 0), else to fullMask.  Read off the
     // fast search's best list, so it costs nothing at 32 items.
@@ -113,8 +126,6 @@ Input *makeInput(const BenchKind &k, int n)
                          !(static_cast<double>(best.slot[4].remainder) >
                            static_cast<double>(subsetpick_detail::toleranceFor(list.target)));
     in->wordsWalked = static_cast<double>(stopped ? best.slot[0].mask : list.fullMask);
-    inputs().push_back(std::move(in));
-    return inputs().back().get();
 }
 
 int32_t library(ItemBlock *b, IndexTable *i, SumTable *s) { return subsetpick(b, i, s); }
@@ -140,6 +151,7 @@ CallOutcome callOnce(int32_t (*routine)(ItemBlock *, IndexTable *, SumTable *), 
 void timeCalls(benchmark::State &state, Input *in, bool fast, bool check)
 {
     auto routine = fast ? library : plainWalk;
+    countWordsWalked(in);
     if (check && !in->haveWalk) {
         in->walk = callOnce(plainWalk, in->block);
         in->haveWalk = true;
