@@ -145,6 +145,9 @@ const std::vector<AgainstWalk> &rows()
     return r;
 }
 
+// Name a failing row by its reason instead of dumping its bytes.
+void PrintTo(const AgainstWalk &row, std::ostream *os) { *os << row.why; }
+
 class FastAgainstWalk : public ::testing::TestWithParam<AgainstWalk> {};
 
 TEST_P(FastAgainstWalk, SameOutcome)
