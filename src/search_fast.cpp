@@ -52,7 +52,7 @@ namespace {
 // (The three sizes can be lowered at build time so that tests reach the
 // table code with inputs small enough for the plain walk to check.)
 #ifndef SUBSETPICK_FAST_WALK_ITEMS
-#define SUBSETPICK_FAST_WALK_ITEMS 10
+#define SUBSETPICK_FAST_WALK_ITEMS 8
 #endif
 constexpr int32_t kPlainWalkItems = SUBSETPICK_FAST_WALK_ITEMS;
 
