@@ -15,3 +15,10 @@ function(subsetpick_number_flags target)
     endif()
   endif()
 endfunction()
+
+# The fast search's sizes lowered so far that inputs small enough for the
+# plain walk reach its sorted tables, its early-stop probe limit and its
+# cut-over from the walk.  Only test and fuzz builds use this.
+set(SUBSETPICK_FAST_SMALL_TABLE_SETTINGS
+  SUBSETPICK_FAST_WALK_ITEMS=4 SUBSETPICK_FAST_LOW_BITS=4 SUBSETPICK_FAST_TABLE_ITEMS=6
+  SUBSETPICK_FAST_EARLY_BUDGET=40)

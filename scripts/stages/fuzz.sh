@@ -19,7 +19,14 @@ mkdir -p "$seeds" "$work"
 workers=$(nproc)
 (( workers > 8 )) && workers=8
 mkdir -p "$out/artifacts"
-"$out/subsetpick_fuzz_differential" -fork="$workers" \
-  -max_total_time="${SUBSETPICK_FUZZ_SECONDS:-60}" -max_len=132 -timeout=20 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
-  "$work" "$seeds"
+# Half the time each: the shipped sizes, then sizes so small that short
+# blocks reach the fast search's table path.
+seconds="${SUBSETPICK_FUZZ_SECONDS:-60}"
+half=$(( (seconds + 1) / 2 ))
+for target in subsetpick_fuzz_differential subsetpick_fuzz_differential_small_tables; do
+  mkdir -p "$work/$target"
+  "$out/$target" -fork="$workers" \
+    -max_total_time="$half" -max_len=132 -timeout=20 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
+    "$work/$target" "$seeds"
+done
