@@ -1,5 +1,6 @@
 // Thirty-two items on a thread with a 96 KiB stack: hosts create worker
 // threads with small stacks, and the routine's working storage lives there.
+#include "input_kinds.h"
 #include "selection_harness.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,87 @@ TEST(SmallStack, ThirtyTwoItemsOn96KiB)
     // the test's own frames and the thread start included.
     RecordProperty("stack_bytes_used", static_cast<int>(deepest));
     std::printf("deepest use of the 96 KiB stack: %zu bytes\n", deepest);
+}
+
+// The routine's own working storage stays within 64 KiB whatever the input,
+// so that it fits a 96 KiB thread stack with room for the host's frames.
+// Measured on a painted stack as the depth of a call minus the depth of the
+// same harness around a routine that does nothing.  Every kind of input and
+// every style of target at 20 to 32 items: the deepest searches are the
+// ones that fill the fast search's tables and recurse over all the bits.
+#if defined(__SANITIZE_ADDRESS__)
+#define SUBSETPICK_STACK_IS_PADDED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SUBSETPICK_STACK_IS_PADDED 1
+#endif
+#endif
+
+int32_t doNothing(ItemBlock *, IndexTable *, SumTable *) { return 1; }
+
+struct BlockJob {
+    int32_t (*routine)(ItemBlock *, IndexTable *, SumTable *);
+    ItemBlock block;
+    IndexTable indexTable;
+    SumTable sumTable;
+};
+
+void *runBlockJob(void *arg)
+{
+    BlockJob *job = static_cast<BlockJob *>(arg);
+    job->routine(&job->block, &job->indexTable, &job->sumTable);
+    return nullptr;
+}
+
+size_t depthOfCall(int32_t (*routine)(ItemBlock *, IndexTable *, SumTable *), const ItemBlock &block)
+{
+    PaintedStack stack;
+    if (!stack.ok()) {
+        return SIZE_MAX;
+    }
+    BlockJob job{routine, block, {}, {}};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstack(&attr, stack.base(), kStackBytes);
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, runBlockJob, &job) != 0) {
+        pthread_attr_destroy(&attr);
+        return SIZE_MAX;
+    }
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    return stack.bytesUsed();
+}
+
+TEST(SmallStack, RoutineNeedsAtMost64KiBForAnyKindOfInput)
+{
+    const size_t harness = depthOfCall(doNothing, ItemBlock{});
+    ASSERT_NE(SIZE_MAX, harness);
+    size_t deepest = 0;
+    std::string deepestInput;
+    for (int n : {20, 24, 28, 32}) {
+        for (int k = 0; k < input_kinds::kKindCount; ++k) {
+            for (int t = 0; t < input_kinds::kTargetStyleCount; ++t) {
+                input_kinds::Rng rng(input_kinds::streamSeed(0x5EED5EEDull, static_cast<uint64_t>(n * 10000 + k * 100 + t)));
+                ItemBlock block = input_kinds::makeBlock(static_cast<input_kinds::Kind>(k), n, rng);
+                input_kinds::applyTargetStyle(block, n, static_cast<input_kinds::TargetStyle>(t), rng);
+                const size_t depth = depthOfCall(library, block);
+                ASSERT_NE(SIZE_MAX, depth);
+                if (depth > deepest) {
+                    deepest = depth;
+                    deepestInput = std::string(input_kinds::kindName(static_cast<input_kinds::Kind>(k))) + "/" +
+                                   input_kinds::targetStyleName(static_cast<input_kinds::TargetStyle>(t)) +
+                                   "/" + std::to_string(n);
+                }
+            }
+        }
+    }
+    const size_t own = deepest > harness ? deepest - harness : 0;
+    std::printf("routine's own stack: %zu bytes at most (%s)\n", own, deepestInput.c_str());
+    RecordProperty("routine_stack_bytes", static_cast<int>(own));
+#if !defined(SUBSETPICK_STACK_IS_PADDED)
+    EXPECT_LE(own, size_t{64 * 1024}) << deepestInput;
+#endif
 }
 
 }  // namespace
