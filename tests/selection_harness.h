@@ -44,12 +44,13 @@ inline std::string describeFloat(float f)
     return text;
 }
 
+// One call on a copy of block, with output tables full of junk: the call
+// must overwrite every entry.
 template <typename Routine>
-CallOutcome runCase(Routine routine, const SelectionCase &c)
+CallOutcome runOnBlock(Routine routine, const ItemBlock &block)
 {
     CallOutcome out;
-    out.block = blockFor(c);
-    // Output tables full of junk: the call must overwrite every entry.
+    out.block = block;
     for (auto &row : out.indexTable.rows) {
         for (int32_t &label : row) {
             label = -7;
@@ -60,6 +61,12 @@ CallOutcome runCase(Routine routine, const SelectionCase &c)
     }
     out.result = routine(&out.block, &out.indexTable, &out.sumTable);
     return out;
+}
+
+template <typename Routine>
+CallOutcome runCase(Routine routine, const SelectionCase &c)
+{
+    return runOnBlock(routine, blockFor(c));
 }
 
 // The expected item block after the call: the listed items sorted, the rest

@@ -72,19 +72,7 @@ int32_t library(ItemBlock *b, IndexTable *i, SumTable *s) { return subsetpick(b,
 template <typename Routine>
 CallOutcome runOn(Routine routine, const ItemBlock &block)
 {
-    CallOutcome out;
-    out.block = block;
-    // Junk in the outputs: both routines must overwrite every entry.
-    for (auto &row : out.indexTable.rows) {
-        for (int32_t &label : row) {
-            label = -7;
-        }
-    }
-    for (float &t : out.sumTable.totals) {
-        t = -123.5f;
-    }
-    out.result = routine(&out.block, &out.indexTable, &out.sumTable);
-    return out;
+    return selection_cases::runOnBlock(routine, block);
 }
 
 // Most cases are small, where the interesting structure (ties, bounds,

@@ -192,18 +192,7 @@ CallOutcome runChecked(Routine routine, const SelectionCase &c, uint32_t espModu
 
 CallOutcome runOnBlock(const CheckedCall &call, const ItemBlock &block)
 {
-    CallOutcome out;
-    out.block = block;
-    for (auto &row : out.indexTable.rows) {
-        for (int32_t &label : row) {
-            label = -7;
-        }
-    }
-    for (float &t : out.sumTable.totals) {
-        t = -123.5f;
-    }
-    out.result = call(&out.block, &out.indexTable, &out.sumTable);
-    return out;
+    return selection_cases::runOnBlock(call, block);
 }
 
 // The plain walk, compiled into this host from the library's sources, with
