@@ -15,3 +15,4 @@ for stage in "${stages[@]}"; do
   bash "scripts/stages/${stage}.sh"
 done
 echo "=== all stages passed: ${stages[*]} ==="
+echo "stages: ${#stages[@]} passed, 0 failed"
