@@ -26,6 +26,15 @@
 // carry it as it goes.  Otherwise the search bounds the exact sum with a
 // margin that covers every rounding and forms the literal total (increasing
 // positions, each addition rounded) at the leaves.
+//
+// Dense sums.  With many items of small, varied amounts (one decimal up to
+// 100, say) nearly every high part can reach the narrow total range a query
+// wants, so each query visits most of them.  Two things keep that cheap: the
+// sorted low totals carry a bucket index (a search takes a few steps), and
+// the search from the end makes one pass that lists the largest few fitting
+// totals with the first and last word of each, which then answers its later
+// "largest total before v" and "first / last word with this total" questions
+// without another pass whenever the list covers them.
 #include "selection.h"
 
 #include <cfloat>
@@ -180,6 +189,17 @@ constexpr int32_t kLowWords = 1 << kLowBits;
 #endif
 constexpr int32_t kLowTableItems = SUBSETPICK_FAST_TABLE_ITEMS;
 
+// At a table node, up to this many neighbouring entries of the list sorted
+// by total are tested one by one before the searches per count are used.
+constexpr int32_t kDirectScan = 16;
+
+// Buckets over the range of the low running totals: most searches of the
+// whole sorted list then take a few steps instead of kLowBits.
+#ifndef SUBSETPICK_FAST_BUCKETS
+#define SUBSETPICK_FAST_BUCKETS 1024
+#endif
+constexpr int32_t kBuckets = SUBSETPICK_FAST_BUCKETS;
+
 // Nodes the forward search for an early stop may visit before the search
 // from the end is tried instead (a few milliseconds).
 #ifndef SUBSETPICK_FAST_EARLY_BUDGET
@@ -193,6 +213,13 @@ struct LowTables {
     uint16_t byTotal[kLowWords];   // all low words, by running total
     uint16_t byCount[kLowWords];   // by item count, then running total
     int32_t countStart[kLowBits + 2];
+    // Exact path only: bucketStart[b] is the first rank in byTotal whose
+    // running total is not below bucketLow + b * bucketWidth.  A search
+    // starts from the bucket of its key and checks the two ends it relies
+    // on, so a bucket computed with rounding only costs a full search.
+    double bucketLow;
+    double bucketWidth;  // 0: no buckets
+    uint16_t bucketStart[kBuckets + 1];
 };
 
 struct FiniteItems {
@@ -298,7 +325,11 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
     }
     const double *running = t->running;
     std::sort(t->byTotal, t->byTotal + words,
-              [running](uint16_t a, uint16_t b) { return running[a] < running[b]; });
+              [running](uint16_t a, uint16_t b) {
+                  // Equal totals by word: a stretch of one total starts with
+                  // its smallest word (the list of top totals relies on it).
+                  return running[a] < running[b] || (running[a] == running[b] && a < b);
+              });
     int32_t start[kLowBits + 2] = {};
     for (int32_t w = 0; w < words; ++w) {
         ++start[bitCount(static_cast<uint32_t>(w)) + 1];
@@ -315,6 +346,24 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
         t->byCount[start[bitCount(w)]++] = w;
     }
     t->bits = bits;
+    t->bucketWidth = 0.0;
+    if (fi.exact) {
+        const double lowest = t->running[t->byTotal[0]];
+        const double width = (t->running[t->byTotal[words - 1]] - lowest) / kBuckets;
+        if (width > 0.0 && std::isfinite(width)) {
+            int32_t i = 0;
+            for (int32_t b = 0; b < kBuckets; ++b) {
+                const double edge = lowest + b * width;
+                while (i < words && t->running[t->byTotal[i]] < edge) {
+                    ++i;
+                }
+                t->bucketStart[b] = static_cast<uint16_t>(i);
+            }
+            t->bucketStart[kBuckets] = static_cast<uint16_t>(words);
+            t->bucketLow = lowest;
+            t->bucketWidth = width;
+        }
+    }
 }
 
 // The multiples of fi.step in [low, high] (exact path): the range is narrowed
@@ -451,6 +500,32 @@ int32_t firstReaching(const LowTables &t, const uint16_t *order, int32_t from, i
     if (hp.exact) {
         const double key = limit - hp.sum;
         const double *running = t.running;
+        if (order == t.byTotal && t.bucketWidth > 0.0) {
+            // The answer over the whole list, clamped to [from, to]: the
+            // list is sorted, so that is the answer over the stretch.
+            const int32_t words = 1 << t.bits;
+            const double x = (key - t.bucketLow) / t.bucketWidth;
+            const int32_t b = x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
+            int32_t lo = t.bucketStart[b];
+            int32_t hi = t.bucketStart[b + 1];
+            // The first rank passing the test lies in [lo, hi] when rank
+            // lo - 1 fails it and rank hi passes it; else search it all.
+            const bool below = lo == 0 || !(strict ? running[order[lo - 1]] > key
+                                                   : running[order[lo - 1]] >= key);
+            const bool above =
+                hi == words || (strict ? running[order[hi]] > key : running[order[hi]] >= key);
+            if (!below || !above) {
+                lo = 0;
+                hi = words;
+            }
+            while (lo < hi) {
+                const int32_t mid = lo + (hi - lo) / 2;
+                const bool pass = strict ? running[order[mid]] > key : running[order[mid]] >= key;
+                lo = pass ? lo : mid + 1;
+                hi = pass ? mid : hi;
+            }
+            return lo < from ? from : (lo > to ? to : lo);
+        }
         if (strict) {
             while (n > 1) {
                 const int32_t half = n / 2;
@@ -516,6 +591,24 @@ NOINLINE bool rangeAtTable(RangeQuery &q, const LowTables &table, uint32_t word,
     }
     bool have = false;
     uint32_t bestLow = 0;
+    // On dense sums the wanted range holds a few low words of the whole
+    // sorted list: looking at them one by one (count test included) gives
+    // the same answer as one search per allowed count, for much less.
+    const int32_t last = firstReaching(*t, t->byTotal, any, words, hp, q.highTotal, true);
+    if (last - any <= kDirectScan) {
+        for (int32_t i = any; i < last; ++i) {
+            const uint32_t w = t->byTotal[i];
+            const int32_t c = bitCount(w);
+            if (c >= jlo && c <= jhi && (!have || (q.forward ? w < bestLow : w > bestLow))) {
+                bestLow = w;
+                have = true;
+            }
+        }
+        if (have) {
+            q.found = word | bestLow;
+        }
+        return have;
+    }
     forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
         const int32_t i0 = firstReaching(*t, order, from, to, hp, q.lowTotal, false);
         const int32_t i1 = firstReaching(*t, order, i0, to, hp, q.highTotal, true);
@@ -629,6 +722,25 @@ NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_t word, int
     if (any == 0 || (q.haveBest && hp.total(t->running[t->byTotal[any - 1]]) <= q.best)) {
         return;
     }
+    // Going down the sorted list from the largest fitting total, the first
+    // low word of an allowed count has the largest fitting total of those
+    // counts; a total not above the best so far ends the look.
+    for (int32_t i = any - 1; i >= 0 && i >= any - kDirectScan; --i) {
+        const uint32_t w = t->byTotal[i];
+        const int32_t c = bitCount(w);
+        const double total = hp.total(t->running[w]);
+        if (q.haveBest && total <= q.best) {
+            return;
+        }
+        if (c >= jlo && c <= jhi) {
+            q.best = total;
+            q.haveBest = true;
+            return;
+        }
+        if (i == 0) {
+            return;
+        }
+    }
     forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
         const int32_t i1 = firstReaching(*t, order, from, to, hp, q.ceiling, true);
         if (i1 > from) {
@@ -687,6 +799,208 @@ bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
     maxSearch(q, fi.count - 1, 0, 0, 0.0, true);
     *total = q.best;
     return q.haveBest;
+}
+
+// The largest few distinct fitting totals over all words, each with the
+// smallest and the largest word that reach it.  The search from the end asks for the
+// largest total below word v, then below an earlier word, and so on; on dense
+// sums each of those questions costs a scan of most high parts, while the
+// list answers them from one scan: the largest listed total whose smallest
+// word is below v is the answer (a larger total below v would be listed).
+#ifndef SUBSETPICK_FAST_TOP_TOTALS
+#define SUBSETPICK_FAST_TOP_TOTALS 8
+#endif
+constexpr int32_t kTopTotals = SUBSETPICK_FAST_TOP_TOTALS;
+
+struct TopTotals {
+    const FiniteItems *fi;
+    double ceiling;
+    int32_t count;
+    bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
+    double total[kTopTotals];  // descending, distinct
+    uint32_t word[kTopTotals];     // smallest word with that total
+    uint32_t lastWord[kTopTotals];  // largest word with that total
+};
+
+void addTopTotal(TopTotals &q, double total, uint32_t word, uint32_t lastWord)
+{
+    int32_t i = 0;
+    while (i < q.count && q.total[i] > total) {
+        ++i;
+    }
+    if (i < q.count && q.total[i] == total) {
+        q.word[i] = word < q.word[i] ? word : q.word[i];
+        q.lastWord[i] = lastWord > q.lastWord[i] ? lastWord : q.lastWord[i];
+        return;
+    }
+    if (i == kTopTotals) {
+        return;
+    }
+    const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
+    for (int32_t j = last; j > i; --j) {
+        q.total[j] = q.total[j - 1];
+        q.word[j] = q.word[j - 1];
+        q.lastWord[j] = q.lastWord[j - 1];
+    }
+    q.total[i] = total;
+    q.word[i] = word;
+    q.lastWord[i] = lastWord;
+    q.count = q.count < kTopTotals ? q.count + 1 : kTopTotals;
+    if (q.total[0] >= q.ceiling) {
+        q.reachedCeiling = true;
+    }
+}
+
+// Totals below this cannot enter the list any more.
+bool belowTopTotals(const TopTotals &q, double total)
+{
+    return q.count == kTopTotals && total < q.total[kTopTotals - 1];
+}
+
+NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, int32_t chosen,
+                         double sum)
+{
+    const FiniteItems &fi = *q.fi;
+    const LowTables *t = &table;
+    int32_t jlo, jhi;
+    openCounts(fi, t->bits, chosen, &jlo, &jhi);
+    const HighPart hp(fi, word, t->bits, sum);
+    const int32_t words = 1 << t->bits;
+    const int32_t any = firstReaching(*t, t->byTotal, 0, words, hp, q.ceiling, true);
+    if (any == 0 || belowTopTotals(q, hp.total(t->running[t->byTotal[any - 1]]))) {
+        return;
+    }
+    forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
+        int32_t i = firstReaching(*t, order, from, to, hp, q.ceiling, true);
+        while (i > from && !q.reachedCeiling) {
+            const double total = hp.total(t->running[order[i - 1]]);
+            if (belowTopTotals(q, total)) {
+                break;
+            }
+            // The stretch of this total: on the exact path one running
+            // total, whose words are in ascending order; otherwise several
+            // running totals may round to it, so look at each word.
+            const int32_t r = firstReaching(*t, order, from, i, hp, total, false);
+            uint32_t low = order[r];
+            uint32_t high = order[i - 1];
+            if (!fi.exact) {
+                for (int32_t j = r; j < i; ++j) {
+                    low = order[j] < low ? order[j] : low;
+                    high = order[j] > high ? order[j] : high;
+                }
+            }
+            addTopTotal(q, total, word | low, word | high);
+            i = r;
+        }
+    });
+}
+
+void topSearch(TopTotals &q, int32_t k, uint32_t word, int32_t chosen, double sum)
+{
+    const FiniteItems &fi = *q.fi;
+    if (q.reachedCeiling) {
+        return;
+    }
+    if (k < 0) {
+        if (chosen < fi.minCount || chosen > fi.maxCount) {
+            return;
+        }
+        const double total = fi.exact ? sum : literalTotal(fi, word);
+        if (total <= fi.target) {
+            addTopTotal(q, total, word, word);
+        }
+        return;
+    }
+    double low, high;
+    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
+        belowTopTotals(q, high)) {
+        return;
+    }
+    const LowTables *t = fi.low;
+    if (t != nullptr && k == t->bits - 1) {
+        topAtTable(q, *t, word, chosen, sum);
+        return;
+    }
+    topSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k]);
+    topSearch(q, k - 1, word, chosen, sum);
+}
+
+// Fills the list over every word.  False when no word fits.
+bool findTopTotals(const FiniteItems &fi, TopTotals *q)
+{
+    q->fi = &fi;
+    q->count = 0;
+    q->reachedCeiling = false;
+    if (fi.count == 0) {
+        return false;
+    }
+    double floorTotal = -INFINITY;
+    q->ceiling = fi.target;
+    if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
+        return false;
+    }
+    topSearch(*q, fi.count - 1, 0, 0, 0.0);
+    return q->count > 0;
+}
+
+// largestTotalUpTo(fi, hi, total), answered from the list where it can be.
+bool largestTotalFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t hi, double *total)
+{
+    if (hi == 0) {
+        return false;
+    }
+    if (!top.reachedCeiling) {
+        for (int32_t i = 0; i < top.count; ++i) {
+            if (top.word[i] <= hi) {
+                *total = top.total[i];
+                return true;
+            }
+        }
+        if (top.count < kTopTotals) {
+            return false;  // the list holds every fitting total: none below hi
+        }
+    }
+    return largestTotalUpTo(fi, hi, total);
+}
+
+// findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
+// list when the list holds every fitting total in [lowTotal, highTotal] and
+// each of them has its first (forward) or last word inside the word range
+// on the side the query starts from; otherwise the query runs.
+bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, uint32_t hi,
+                     double lowTotal, double highTotal, bool forward, uint32_t *word)
+{
+    const bool covered = !top.reachedCeiling &&
+                         (top.count < kTopTotals || top.total[kTopTotals - 1] < lowTotal);
+    if (covered && lo <= hi && lowTotal <= highTotal) {
+        bool usable = true;
+        bool have = false;
+        uint32_t best = 0;
+        for (int32_t i = 0; i < top.count; ++i) {
+            if (top.total[i] < lowTotal || top.total[i] > highTotal) {
+                continue;
+            }
+            // Forward: the smallest word of the total, if not below lo, is
+            // its first word in [lo, hi] when it is not above hi, and no word
+            // of it lies there otherwise.  Backward alike from hi.
+            const uint32_t w = forward ? top.word[i] : top.lastWord[i];
+            if (forward ? w < lo : w > hi) {
+                usable = false;
+                break;
+            }
+            if (forward ? w <= hi : w >= lo) {
+                if (!have || (forward ? w < best : w > best)) {
+                    best = w;
+                    have = true;
+                }
+            }
+        }
+        if (usable) {
+            *word = best;
+            return have;
+        }
+    }
+    return findWord(fi, lo, hi, lowTotal, highTotal, forward, word);
 }
 
 // ---- the list as the walk keeps it ------------------------------------------
@@ -863,14 +1177,16 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
     int32_t found = 0;
     uint32_t end = fi.fullWord;
     double total = 0.0;
-    bool have = largestTotalUpTo(fi, end, &total);
+    TopTotals top;
+    bool have = findTopTotals(fi, &top);
+    total = have ? top.total[0] : 0.0;
     while (found < kSlotCount && have) {
         const double m = fi.target - total;
         if (m > fi.target) {
             break;  // nothing up to `end` can be accepted
         }
         uint32_t v;
-        if (!findWord(fi, 1, end, lowestTotalFor(fi.target, m), fi.target, true, &v)) {
+        if (!findWordFromTop(fi, top, 1, end, lowestTotalFor(fi.target, m), fi.target, true, &v)) {
             break;  // cannot happen: the word with `total` qualifies
         }
         const double accept = roundedToFloat(m);
@@ -878,7 +1194,7 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
         uint32_t upper = end;
         while (found < kSlotCount && upper > v) {
             uint32_t w;
-            if (!findWord(fi, v + 1, upper, acceptFrom, fi.target, false, &w)) {
+            if (!findWordFromTop(fi, top, v + 1, upper, acceptFrom, fi.target, false, &w)) {
                 break;
             }
             newest[found++] = w;
@@ -888,7 +1204,7 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
             break;
         }
         double before = fi.target;
-        have = v > 1 && largestTotalUpTo(fi, v - 1, &total);
+        have = v > 1 && largestTotalFromTop(fi, top, v - 1, &total);
         if (have) {
             before = std::fmin(before, fi.target - total);
         }
@@ -904,14 +1220,15 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
             // them (its remainder is at least a minimum above F).  u sees a
             // larger stored remainder and is accepted.
             uint32_t u;
-            if (!findWord(fi, 1, v - 1, lowestTotalFor(fi.target, largestRoundingTo(
-                                                                      static_cast<float>(rounded))),
-                          fi.target, true, &u)) {
+            if (!findWordFromTop(fi, top, 1, v - 1,
+                                 lowestTotalFor(fi.target,
+                                                largestRoundingTo(static_cast<float>(rounded))),
+                                 fi.target, true, &u)) {
                 break;  // cannot happen: the word giving `before` qualifies
             }
             newest[found++] = u;
             end = u - 1;
-            have = u > 1 && largestTotalUpTo(fi, u - 1, &total);
+            have = u > 1 && largestTotalFromTop(fi, top, u - 1, &total);
         }
         if (end == 0) {
             break;
