@@ -32,9 +32,9 @@
 // wants, so each query visits most of them.  Two things keep that cheap: the
 // sorted low totals carry a bucket index (a search takes a few steps), and
 // the search from the end makes one pass that lists the largest few fitting
-// totals with the first and last word of each, which then answers its later
-// "largest total before v" and "first / last word with this total" questions
-// without another pass whenever the list covers them.
+// totals with the first word and the last five words of each, which then
+// answers its later "largest total before v" and "first / last word with
+// this total" questions without another pass whenever the list covers them.
 #include "selection.h"
 
 #include <cfloat>
@@ -802,7 +802,7 @@ bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
 }
 
 // The largest few distinct fitting totals over all words, each with the
-// smallest and the largest word that reach it.  The search from the end asks for the
+// smallest word and the last few words that reach it.  The search from the end asks for the
 // largest total below word v, then below an earlier word, and so on; on dense
 // sums each of those questions costs a scan of most high parts, while the
 // list answers them from one scan: the largest listed total whose smallest
@@ -818,11 +818,16 @@ struct TopTotals {
     int32_t count;
     bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
     double total[kTopTotals];  // descending, distinct
-    uint32_t word[kTopTotals];     // smallest word with that total
-    uint32_t lastWord[kTopTotals];  // largest word with that total
+    uint32_t word[kTopTotals];  // smallest word with that total
+    // The largest words with that total, descending: the search from the end
+    // takes up to five of them one after another.
+    uint32_t lastWords[kTopTotals][kSlotCount];
+    int32_t lastCount[kTopTotals];
+    bool moreWords[kTopTotals];  // words with that total below lastWords
 };
 
-void addTopTotal(TopTotals &q, double total, uint32_t word, uint32_t lastWord)
+// Index of the total's entry, -1 when it is not listed.
+int32_t addTopTotal(TopTotals &q, double total, uint32_t word)
 {
     int32_t i = 0;
     while (i < q.count && q.total[i] > total) {
@@ -830,25 +835,52 @@ void addTopTotal(TopTotals &q, double total, uint32_t word, uint32_t lastWord)
     }
     if (i < q.count && q.total[i] == total) {
         q.word[i] = word < q.word[i] ? word : q.word[i];
-        q.lastWord[i] = lastWord > q.lastWord[i] ? lastWord : q.lastWord[i];
-        return;
+        return i;
     }
     if (i == kTopTotals) {
-        return;
+        return -1;
     }
     const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
     for (int32_t j = last; j > i; --j) {
         q.total[j] = q.total[j - 1];
         q.word[j] = q.word[j - 1];
-        q.lastWord[j] = q.lastWord[j - 1];
+        for (int32_t s = 0; s < kSlotCount; ++s) {
+            q.lastWords[j][s] = q.lastWords[j - 1][s];
+        }
+        q.lastCount[j] = q.lastCount[j - 1];
+        q.moreWords[j] = q.moreWords[j - 1];
     }
     q.total[i] = total;
     q.word[i] = word;
-    q.lastWord[i] = lastWord;
+    q.lastCount[i] = 0;
+    q.moreWords[i] = false;
     q.count = q.count < kTopTotals ? q.count + 1 : kTopTotals;
     if (q.total[0] >= q.ceiling) {
         q.reachedCeiling = true;
     }
+    return i;
+}
+
+void addLastWord(TopTotals &q, int32_t i, uint32_t word)
+{
+    uint32_t *words = q.lastWords[i];
+    int32_t &n = q.lastCount[i];
+    int32_t p = 0;
+    while (p < n && words[p] > word) {
+        ++p;
+    }
+    if (n == kSlotCount) {
+        q.moreWords[i] = true;
+        if (p == kSlotCount) {
+            return;
+        }
+        --n;
+    }
+    for (int32_t j = n; j > p; --j) {
+        words[j] = words[j - 1];
+    }
+    words[p] = word;
+    ++n;
 }
 
 // Totals below this cannot enter the list any more.
@@ -882,14 +914,21 @@ NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, in
             // running totals may round to it, so look at each word.
             const int32_t r = firstReaching(*t, order, from, i, hp, total, false);
             uint32_t low = order[r];
-            uint32_t high = order[i - 1];
             if (!fi.exact) {
                 for (int32_t j = r; j < i; ++j) {
                     low = order[j] < low ? order[j] : low;
-                    high = order[j] > high ? order[j] : high;
                 }
             }
-            addTopTotal(q, total, word | low, word | high);
+            const int32_t entry = addTopTotal(q, total, word | low);
+            if (entry >= 0) {
+                const int32_t first = fi.exact && i - r > kSlotCount ? i - kSlotCount : r;
+                for (int32_t j = i - 1; j >= first; --j) {
+                    addLastWord(q, entry, word | order[j]);
+                }
+                if (first > r) {
+                    q.moreWords[entry] = true;
+                }
+            }
             i = r;
         }
     });
@@ -907,7 +946,10 @@ void topSearch(TopTotals &q, int32_t k, uint32_t word, int32_t chosen, double su
         }
         const double total = fi.exact ? sum : literalTotal(fi, word);
         if (total <= fi.target) {
-            addTopTotal(q, total, word, word);
+            const int32_t entry = addTopTotal(q, total, word);
+            if (entry >= 0) {
+                addLastWord(q, entry, word);
+            }
         }
         return;
     }
@@ -982,11 +1024,33 @@ bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, u
             }
             // Forward: the smallest word of the total, if not below lo, is
             // its first word in [lo, hi] when it is not above hi, and no word
-            // of it lies there otherwise.  Backward alike from hi.
-            const uint32_t w = forward ? top.word[i] : top.lastWord[i];
-            if (forward ? w < lo : w > hi) {
-                usable = false;
-                break;
+            // of it lies there otherwise.  Backward: the largest listed word
+            // not above hi is its last word up to hi (a larger one would be
+            // listed); with none listed there, only a complete list of its
+            // words says that it has none.
+            if (top.word[i] > hi || (top.lastCount[i] > 0 && top.lastWords[i][0] < lo)) {
+                continue;  // every word of this total lies outside [lo, hi]
+            }
+            uint32_t w = 0;
+            if (forward) {
+                w = top.word[i];
+                if (w < lo) {
+                    usable = false;
+                    break;
+                }
+            } else {
+                int32_t p = 0;
+                while (p < top.lastCount[i] && top.lastWords[i][p] > hi) {
+                    ++p;
+                }
+                if (p == top.lastCount[i]) {
+                    if (top.moreWords[i]) {
+                        usable = false;
+                        break;
+                    }
+                    continue;
+                }
+                w = top.lastWords[i][p];
             }
             if (forward ? w <= hi : w >= lo) {
                 if (!have || (forward ? w < best : w > best)) {
