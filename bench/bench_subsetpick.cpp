@@ -53,6 +53,21 @@ void equalFlood(ItemBlock &block, int n)
     block.target = 1.25f * (static_cast<float>(n / 2) + 0.5f);
 }
 
+// Amounts with one decimal, 0.1 to 100.0, and a target just above half their
+// sum: subset totals lie so densely that almost every split of the items can
+// come near the target, and no early stop is in reach.
+void denseTenths(ItemBlock &block, int n)
+{
+    uint32_t state = 0x9E3779B9u ^ static_cast<uint32_t>(n);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        block.items[i] = static_cast<float>(static_cast<int>(state >> 8) % 1000 + 1) / 10.0f;
+        sum += block.items[i];
+    }
+    block.target = static_cast<float>(sum * 0.5) + 0.05f;
+}
+
 const BenchKind kBenchKinds[] = {
     {"EarlyStopPrices", Kind::EarlyStopPrices, TargetStyle::Natural, nullptr},
     {"Prices", Kind::Prices, TargetStyle::Natural, nullptr},
@@ -61,6 +76,7 @@ const BenchKind kBenchKinds[] = {
     {"MixedSigns", Kind::MixedSigns, TargetStyle::Natural, nullptr},
     {"PowersOfTwo", Kind::PowersOfTwo, TargetStyle::Natural, nullptr},
     {"Tenths", Kind::Tenths, TargetStyle::Natural, nullptr},
+    {"DenseTenths", Kind::Tenths, TargetStyle::Natural, denseTenths},
     {"UnreachableTarget", Kind::UnreachableTarget, TargetStyle::Natural, nullptr},
     {"BothInfinities", Kind::BothInfinities, TargetStyle::Natural, nullptr},
     {"NaNTarget", Kind::Prices, TargetStyle::NotANumber, nullptr},
