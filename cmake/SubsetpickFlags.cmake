@@ -17,8 +17,10 @@ function(subsetpick_number_flags target)
 endfunction()
 
 # The fast search's sizes lowered so far that inputs small enough for the
-# plain walk reach its sorted tables, its early-stop probe limit and its
-# cut-over from the walk.  Only test and fuzz builds use this.
+# plain walk reach its sorted tables, its early-stop probe limit, its cut-over
+# from the walk, and (with only two top totals and five buckets) the
+# fallbacks behind its list of largest totals and its bucket index.  Only
+# test and fuzz builds use this.
 set(SUBSETPICK_FAST_SMALL_TABLE_SETTINGS
   SUBSETPICK_FAST_WALK_ITEMS=4 SUBSETPICK_FAST_LOW_BITS=4 SUBSETPICK_FAST_TABLE_ITEMS=6
-  SUBSETPICK_FAST_EARLY_BUDGET=40)
+  SUBSETPICK_FAST_EARLY_BUDGET=40 SUBSETPICK_FAST_TOP_TOTALS=2 SUBSETPICK_FAST_BUCKETS=5)
