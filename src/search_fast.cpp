@@ -35,6 +35,9 @@
 // totals with the first word and the last five words of each, which then
 // answers its later "largest total before v" and "first / last word with
 // this total" questions without another pass whenever the list covers them.
+// The sorted low totals are stored in rank order, so a search reads one
+// array; and when only some low counts are allowed, the pass walks down the
+// few low words above the list's cut-off instead of searching each count.
 #include "selection.h"
 
 #include <cfloat>
@@ -209,9 +212,11 @@ constexpr int64_t kEarlyStopBudget = SUBSETPICK_FAST_EARLY_BUDGET;
 
 struct LowTables {
     int32_t bits;                  // 0: no tables
-    double running[kLowWords];     // running total of the low word, positions ascending
-    uint16_t byTotal[kLowWords];   // all low words, by running total
-    uint16_t byCount[kLowWords];   // by item count, then running total
+    // The running totals themselves in sorted order, so that a search
+    // reads one array instead of going through the word at each rank.
+    double sorted[kLowWords];      // running total of the low word at each rank
+    uint16_t byTotal[kLowWords];   // all low words, by running total (rank -> word)
+    uint16_t byCount[kLowWords];   // ranks, by item count of their word, then rank
     int32_t countStart[kLowBits + 2];
     // Exact path only: bucketStart[b] is the first rank in byTotal whose
     // running total is not below bucketLow + b * bucketWidth.  A search
@@ -219,6 +224,7 @@ struct LowTables {
     // on, so a bucket computed with rounding only costs a full search.
     double bucketLow;
     double bucketWidth;  // 0: no buckets
+    double bucketScale;  // 1 / bucketWidth: a bucket is found by a product
     uint16_t bucketStart[kBuckets + 1];
 };
 
@@ -315,21 +321,45 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
     const int32_t words = 1 << bits;
     // Word w's running total is that of w without its top bit plus the top
     // item: the additions of the walk, in the walk's order.
-    t->running[0] = 0.0;
+    // (`sorted` holds them by word until the permutation below.)
+    double *running = t->sorted;
+    running[0] = 0.0;
     for (int32_t w = 1; w < words; ++w) {
         const int32_t top = highestBit(static_cast<uint32_t>(w));
-        t->running[w] = t->running[w & ~(1 << top)] + fi.value[top];
+        running[w] = running[w & ~(1 << top)] + fi.value[top];
     }
     for (int32_t w = 0; w < words; ++w) {
         t->byTotal[w] = static_cast<uint16_t>(w);
     }
-    const double *running = t->running;
     std::sort(t->byTotal, t->byTotal + words,
               [running](uint16_t a, uint16_t b) {
                   // Equal totals by word: a stretch of one total starts with
                   // its smallest word (the list of top totals relies on it).
                   return running[a] < running[b] || (running[a] == running[b] && a < b);
               });
+    // Permute the totals into rank order in place, cycle by cycle: the new
+    // sorted[r] is the old running[byTotal[r]].  byCount marks the ranks
+    // done until it is filled below.
+    for (int32_t r = 0; r < words; ++r) {
+        t->byCount[r] = 0;
+    }
+    for (int32_t s = 0; s < words; ++s) {
+        if (t->byCount[s] != 0) {
+            continue;
+        }
+        const double first = running[s];
+        int32_t j = s;
+        for (;;) {
+            t->byCount[j] = 1;
+            const int32_t from = t->byTotal[j];
+            if (from == s) {
+                running[j] = first;
+                break;
+            }
+            running[j] = running[from];
+            j = from;
+        }
+    }
     int32_t start[kLowBits + 2] = {};
     for (int32_t w = 0; w < words; ++w) {
         ++start[bitCount(static_cast<uint32_t>(w)) + 1];
@@ -343,18 +373,18 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
     // Stable distribution of the sorted order keeps each count group sorted.
     for (int32_t i = 0; i < words; ++i) {
         const uint16_t w = t->byTotal[i];
-        t->byCount[start[bitCount(w)]++] = w;
+        t->byCount[start[bitCount(w)]++] = static_cast<uint16_t>(i);
     }
     t->bits = bits;
     t->bucketWidth = 0.0;
     if (fi.exact) {
-        const double lowest = t->running[t->byTotal[0]];
-        const double width = (t->running[t->byTotal[words - 1]] - lowest) / kBuckets;
+        const double lowest = t->sorted[0];
+        const double width = (t->sorted[words - 1] - lowest) / kBuckets;
         if (width > 0.0 && std::isfinite(width)) {
             int32_t i = 0;
             for (int32_t b = 0; b < kBuckets; ++b) {
                 const double edge = lowest + b * width;
-                while (i < words && t->running[t->byTotal[i]] < edge) {
+                while (i < words && t->sorted[i] < edge) {
                     ++i;
                 }
                 t->bucketStart[b] = static_cast<uint16_t>(i);
@@ -362,6 +392,7 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
             t->bucketStart[kBuckets] = static_cast<uint16_t>(words);
             t->bucketLow = lowest;
             t->bucketWidth = width;
+            t->bucketScale = 1.0 / width;
         }
     }
 }
@@ -483,15 +514,28 @@ struct HighPart {
     }
 };
 
-// First index in [from, to) of `order` whose total is not below `limit`
+// A stretch of ranks to search: the sorted list itself (ranks null) or the
+// list of one item count (ranks = byCount).  Index i of it is rank
+// rank(i), with total sorted[rank(i)] and word byTotal[rank(i)].
+struct Ordering {
+    const LowTables *t;
+    const uint16_t *ranks;
+
+    int32_t rank(int32_t i) const { return ranks == nullptr ? i : ranks[i]; }
+    double total(int32_t i) const { return t->sorted[rank(i)]; }
+    uint32_t word(int32_t i) const { return t->byTotal[rank(i)]; }
+};
+
+// First index in [from, to) of `ord` whose total is not below `limit`
 // (strict: above it).
 // (The search is the hot loop of the whole routine: written without a
 // data-dependent branch.  On the exact path total = low + sum exactly, and
 // the limit, a multiple of the items' divisor like every total, minus the sum
 // is exact too, so the low running total is compared with it directly.)
-int32_t firstReaching(const LowTables &t, const uint16_t *order, int32_t from, int32_t to,
-                      const HighPart &hp, double limit, bool strict)
+int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighPart &hp,
+                      double limit, bool strict)
 {
+    const LowTables &t = *ord.t;
     int32_t base = from;
     int32_t n = to - from;
     if (n <= 0) {
@@ -499,55 +543,76 @@ int32_t firstReaching(const LowTables &t, const uint16_t *order, int32_t from, i
     }
     if (hp.exact) {
         const double key = limit - hp.sum;
-        const double *running = t.running;
-        if (order == t.byTotal && t.bucketWidth > 0.0) {
-            // The answer over the whole list, clamped to [from, to]: the
-            // list is sorted, so that is the answer over the stretch.
-            const int32_t words = 1 << t.bits;
-            const double x = (key - t.bucketLow) / t.bucketWidth;
-            const int32_t b = x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
-            int32_t lo = t.bucketStart[b];
-            int32_t hi = t.bucketStart[b + 1];
-            // The first rank passing the test lies in [lo, hi] when rank
-            // lo - 1 fails it and rank hi passes it; else search it all.
-            const bool below = lo == 0 || !(strict ? running[order[lo - 1]] > key
-                                                   : running[order[lo - 1]] >= key);
-            const bool above =
-                hi == words || (strict ? running[order[hi]] > key : running[order[hi]] >= key);
-            if (!below || !above) {
-                lo = 0;
-                hi = words;
+        if (ord.ranks == nullptr) {
+            const double *sorted = t.sorted;
+            int32_t lo = from;
+            int32_t hi = to;
+            if (t.bucketWidth > 0.0) {
+                // The answer over the whole list, clamped to [from, to]: the
+                // list is sorted, so that is the answer over the stretch.
+                const int32_t words = 1 << t.bits;
+                const double x = (key - t.bucketLow) * t.bucketScale;
+                const int32_t b =
+                    x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
+                lo = t.bucketStart[b];
+                hi = t.bucketStart[b + 1];
+                // The first rank passing the test lies in [lo, hi] when rank
+                // lo - 1 fails it and rank hi passes it; else search it all.
+                // (Which bucket a rounded product picks only matters for speed.)
+                const bool below =
+                    lo == 0 || !(strict ? sorted[lo - 1] > key : sorted[lo - 1] >= key);
+                const bool above = hi == words || (strict ? sorted[hi] > key : sorted[hi] >= key);
+                if (!below || !above) {
+                    lo = 0;
+                    hi = words;
+                }
+                while (lo < hi) {
+                    const int32_t mid = lo + (hi - lo) / 2;
+                    const bool pass = strict ? sorted[mid] > key : sorted[mid] >= key;
+                    lo = pass ? lo : mid + 1;
+                    hi = pass ? mid : hi;
+                }
+                return lo < from ? from : (lo > to ? to : lo);
             }
-            while (lo < hi) {
-                const int32_t mid = lo + (hi - lo) / 2;
-                const bool pass = strict ? running[order[mid]] > key : running[order[mid]] >= key;
-                lo = pass ? lo : mid + 1;
-                hi = pass ? mid : hi;
+            if (strict) {
+                while (n > 1) {
+                    const int32_t half = n / 2;
+                    base = sorted[base + half - 1] > key ? base : base + half;
+                    n -= half;
+                }
+                return base + (sorted[base] > key ? 0 : 1);
             }
-            return lo < from ? from : (lo > to ? to : lo);
+            while (n > 1) {
+                const int32_t half = n / 2;
+                base = sorted[base + half - 1] >= key ? base : base + half;
+                n -= half;
+            }
+            return base + (sorted[base] >= key ? 0 : 1);
         }
+        const double *sorted = t.sorted;
+        const uint16_t *ranks = ord.ranks;
         if (strict) {
             while (n > 1) {
                 const int32_t half = n / 2;
-                base = running[order[base + half - 1]] > key ? base : base + half;
+                base = sorted[ranks[base + half - 1]] > key ? base : base + half;
                 n -= half;
             }
-            return base + (running[order[base]] > key ? 0 : 1);
+            return base + (sorted[ranks[base]] > key ? 0 : 1);
         }
         while (n > 1) {
             const int32_t half = n / 2;
-            base = running[order[base + half - 1]] >= key ? base : base + half;
+            base = sorted[ranks[base + half - 1]] >= key ? base : base + half;
             n -= half;
         }
-        return base + (running[order[base]] >= key ? 0 : 1);
+        return base + (sorted[ranks[base]] >= key ? 0 : 1);
     }
     while (n > 1) {
         const int32_t half = n / 2;
-        const double total = hp.total(t.running[order[base + half - 1]]);
+        const double total = hp.total(ord.total(base + half - 1));
         base = (strict ? total > limit : total >= limit) ? base : base + half;
         n -= half;
     }
-    const double total = hp.total(t.running[order[base]]);
+    const double total = hp.total(ord.total(base));
     return base + ((strict ? total > limit : total >= limit) ? 0 : 1);
 }
 
@@ -557,11 +622,11 @@ template <typename Visit>
 void forEachStretch(const LowTables &t, int32_t jlo, int32_t jhi, Visit visit)
 {
     if (jlo == 0 && jhi == t.bits) {
-        visit(t.byTotal, 0, 1 << t.bits);
+        visit(Ordering{&t, nullptr}, 0, 1 << t.bits);
         return;
     }
     for (int32_t j = jlo; j <= jhi; ++j) {
-        visit(t.byCount, t.countStart[j], t.countStart[j + 1]);
+        visit(Ordering{&t, t.byCount}, t.countStart[j], t.countStart[j + 1]);
     }
 }
 
@@ -585,8 +650,9 @@ NOINLINE bool rangeAtTable(RangeQuery &q, const LowTables &table, uint32_t word,
     // One search of the whole sorted list first: for a narrow total
     // range most nodes have no low word in it at all, whatever the count.
     const int32_t words = 1 << t->bits;
-    const int32_t any = firstReaching(*t, t->byTotal, 0, words, hp, q.lowTotal, false);
-    if (any == words || hp.total(t->running[t->byTotal[any]]) > q.highTotal) {
+    const Ordering all{t, nullptr};
+    const int32_t any = firstReaching(all, 0, words, hp, q.lowTotal, false);
+    if (any == words || hp.total(t->sorted[any]) > q.highTotal) {
         return false;
     }
     bool have = false;
@@ -594,7 +660,7 @@ NOINLINE bool rangeAtTable(RangeQuery &q, const LowTables &table, uint32_t word,
     // On dense sums the wanted range holds a few low words of the whole
     // sorted list: looking at them one by one (count test included) gives
     // the same answer as one search per allowed count, for much less.
-    const int32_t last = firstReaching(*t, t->byTotal, any, words, hp, q.highTotal, true);
+    const int32_t last = firstReaching(all, any, words, hp, q.highTotal, true);
     if (last - any <= kDirectScan) {
         for (int32_t i = any; i < last; ++i) {
             const uint32_t w = t->byTotal[i];
@@ -609,11 +675,11 @@ NOINLINE bool rangeAtTable(RangeQuery &q, const LowTables &table, uint32_t word,
         }
         return have;
     }
-    forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
-        const int32_t i0 = firstReaching(*t, order, from, to, hp, q.lowTotal, false);
-        const int32_t i1 = firstReaching(*t, order, i0, to, hp, q.highTotal, true);
+    forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+        const int32_t i0 = firstReaching(order, from, to, hp, q.lowTotal, false);
+        const int32_t i1 = firstReaching(order, i0, to, hp, q.highTotal, true);
         for (int32_t i = i0; i < i1; ++i) {
-            const uint32_t w = order[i];
+            const uint32_t w = order.word(i);
             if (!have || (q.forward ? w < bestLow : w > bestLow)) {
                 bestLow = w;
                 have = true;
@@ -718,8 +784,9 @@ NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_t word, int
     // The largest fitting total of any count bounds those of the
     // allowed counts.
     const int32_t words = 1 << t->bits;
-    const int32_t any = firstReaching(*t, t->byTotal, 0, words, hp, q.ceiling, true);
-    if (any == 0 || (q.haveBest && hp.total(t->running[t->byTotal[any - 1]]) <= q.best)) {
+    const Ordering all{t, nullptr};
+    const int32_t any = firstReaching(all, 0, words, hp, q.ceiling, true);
+    if (any == 0 || (q.haveBest && hp.total(t->sorted[any - 1]) <= q.best)) {
         return;
     }
     // Going down the sorted list from the largest fitting total, the first
@@ -728,7 +795,7 @@ NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_t word, int
     for (int32_t i = any - 1; i >= 0 && i >= any - kDirectScan; --i) {
         const uint32_t w = t->byTotal[i];
         const int32_t c = bitCount(w);
-        const double total = hp.total(t->running[w]);
+        const double total = hp.total(t->sorted[i]);
         if (q.haveBest && total <= q.best) {
             return;
         }
@@ -741,10 +808,10 @@ NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_t word, int
             return;
         }
     }
-    forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
-        const int32_t i1 = firstReaching(*t, order, from, to, hp, q.ceiling, true);
+    forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+        const int32_t i1 = firstReaching(order, from, to, hp, q.ceiling, true);
         if (i1 > from) {
-            const double total = hp.total(t->running[order[i1 - 1]]);
+            const double total = hp.total(order.total(i1 - 1));
             if (!q.haveBest || total > q.best) {
                 q.best = total;
                 q.haveBest = true;
@@ -889,6 +956,78 @@ bool belowTopTotals(const TopTotals &q, double total)
     return q.count == kTopTotals && total < q.total[kTopTotals - 1];
 }
 
+// Entries of the whole sorted list topByScan may look at before it leaves
+// the node to the searches per count.
+constexpr int32_t kTopScan = 64;
+
+// topAtTable on the exact path with a full list and only some low counts
+// allowed.  On dense sums the list's cut-off leaves a handful of low words
+// between it and the largest fitting total, so walking down the whole sorted
+// list from there (count test included) offers the same words as one search
+// per allowed count, for much less.  Every total at or above the current
+// cut-off is offered in full: its equal-total stretch of the sorted list holds
+// its words in ascending order, so the allowed ones are met from the largest
+// down.  False, with nothing changed, when the stretch above the cut-off is
+// longer than kTopScan.
+bool topByScan(TopTotals &q, const LowTables &t, const HighPart &hp, uint32_t word, int32_t jlo,
+               int32_t jhi, int32_t any)
+{
+    const double *sorted = t.sorted;
+    // The cut-off only rises as totals are added, so everything that can
+    // still enter lies in [end + 1, any).
+    const double cutOff = q.total[kTopTotals - 1] - hp.sum;  // exact, like every key
+    int32_t end = any - 1;
+    while (end >= 0 && !(sorted[end] < cutOff)) {
+        if (any - end > kTopScan) {
+            return false;
+        }
+        --end;
+    }
+    int32_t i = any - 1;
+    while (i > end && !q.reachedCeiling) {
+        const double low = sorted[i];
+        const double total = hp.total(low);
+        if (belowTopTotals(q, total)) {
+            break;
+        }
+        int32_t g = i;
+        while (g - 1 > end && sorted[g - 1] == low) {
+            --g;
+        }
+        // Allowed words of this total, largest first.
+        uint32_t allowed[kSlotCount];
+        int32_t allowedCount = 0;
+        bool more = false;
+        uint32_t lowest = 0;
+        for (int32_t j = i; j >= g; --j) {
+            const uint32_t w = t.byTotal[j];
+            const int32_t c = bitCount(w);
+            if (c < jlo || c > jhi) {
+                continue;
+            }
+            lowest = w;
+            if (allowedCount < kSlotCount) {
+                allowed[allowedCount++] = w;
+            } else {
+                more = true;
+            }
+        }
+        if (allowedCount > 0) {
+            const int32_t entry = addTopTotal(q, total, word | lowest);
+            if (entry >= 0) {
+                for (int32_t s = 0; s < allowedCount; ++s) {
+                    addLastWord(q, entry, word | allowed[s]);
+                }
+                if (more) {
+                    q.moreWords[entry] = true;
+                }
+            }
+        }
+        i = g - 1;
+    }
+    return true;
+}
+
 NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, int32_t chosen,
                          double sum)
 {
@@ -898,32 +1037,37 @@ NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, in
     openCounts(fi, t->bits, chosen, &jlo, &jhi);
     const HighPart hp(fi, word, t->bits, sum);
     const int32_t words = 1 << t->bits;
-    const int32_t any = firstReaching(*t, t->byTotal, 0, words, hp, q.ceiling, true);
-    if (any == 0 || belowTopTotals(q, hp.total(t->running[t->byTotal[any - 1]]))) {
+    const Ordering all{t, nullptr};
+    const int32_t any = firstReaching(all, 0, words, hp, q.ceiling, true);
+    if (any == 0 || belowTopTotals(q, hp.total(t->sorted[any - 1]))) {
         return;
     }
-    forEachStretch(*t, jlo, jhi, [&](const uint16_t *order, int32_t from, int32_t to) {
-        int32_t i = firstReaching(*t, order, from, to, hp, q.ceiling, true);
+    if (hp.exact && q.count == kTopTotals && !(jlo == 0 && jhi == t->bits) &&
+        topByScan(q, *t, hp, word, jlo, jhi, any)) {
+        return;
+    }
+    forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+        int32_t i = firstReaching(order, from, to, hp, q.ceiling, true);
         while (i > from && !q.reachedCeiling) {
-            const double total = hp.total(t->running[order[i - 1]]);
+            const double total = hp.total(order.total(i - 1));
             if (belowTopTotals(q, total)) {
                 break;
             }
             // The stretch of this total: on the exact path one running
             // total, whose words are in ascending order; otherwise several
             // running totals may round to it, so look at each word.
-            const int32_t r = firstReaching(*t, order, from, i, hp, total, false);
-            uint32_t low = order[r];
+            const int32_t r = firstReaching(order, from, i, hp, total, false);
+            uint32_t low = order.word(r);
             if (!fi.exact) {
                 for (int32_t j = r; j < i; ++j) {
-                    low = order[j] < low ? order[j] : low;
+                    low = order.word(j) < low ? order.word(j) : low;
                 }
             }
             const int32_t entry = addTopTotal(q, total, word | low);
             if (entry >= 0) {
                 const int32_t first = fi.exact && i - r > kSlotCount ? i - kSlotCount : r;
                 for (int32_t j = i - 1; j >= first; --j) {
-                    addLastWord(q, entry, word | order[j]);
+                    addLastWord(q, entry, word | order.word(j));
                 }
                 if (first > r) {
                     q.moreWords[entry] = true;
