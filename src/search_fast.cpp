@@ -237,6 +237,7 @@ struct FiniteItems {
     int32_t minCount;
     int32_t maxCount;
     bool exact;     // every subset sum is exact in double
+    bool nonNegative;  // no negative item: the prefix sums never decrease
     double step;    // exact path: every total is a multiple of this
     double span;    // exact path: every total lies in [-span, span]
     double margin;  // bound on |literal total - computed bound| otherwise
@@ -272,6 +273,7 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, Fini
         }
     }
     fi->low = nullptr;
+    fi->nonNegative = count == 0 || !(fi->value[0] < 0.0);  // values ascending
     // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
     // below 2^(51+lowest) each fits the 53-bit significand, and so does the
     // difference of two of them (a total range's end minus the chosen sum),
@@ -306,6 +308,10 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, Fini
 
 double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
 {
+    // Adding a value that is not negative never lowers a rounded sum.
+    if (fi.nonNegative) {
+        return fi.prefix[i];
+    }
     const uint32_t length = static_cast<uint32_t>(j - i + 1);
     const int32_t l = highestBit(length);
     return std::min(fi.prefixMin[l][i], fi.prefixMin[l][j - (1 << l) + 1]);
@@ -1035,6 +1041,9 @@ NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, in
     const LowTables *t = &table;
     int32_t jlo, jhi;
     openCounts(fi, t->bits, chosen, &jlo, &jhi);
+    if (jlo > jhi) {
+        return;
+    }
     const HighPart hp(fi, word, t->bits, sum);
     const int32_t words = 1 << t->bits;
     const Ordering all{t, nullptr};
@@ -1097,14 +1106,16 @@ void topSearch(TopTotals &q, int32_t k, uint32_t word, int32_t chosen, double su
         }
         return;
     }
-    double low, high;
-    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
-        belowTopTotals(q, high)) {
-        return;
-    }
+    // The table level tests the count and the totals itself, each exactly:
+    // the bounds below would only repeat that.
     const LowTables *t = fi.low;
     if (t != nullptr && k == t->bits - 1) {
         topAtTable(q, *t, word, chosen, sum);
+        return;
+    }
+    double low, high;
+    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
+        belowTopTotals(q, high)) {
         return;
     }
     topSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k]);
