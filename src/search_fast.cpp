@@ -37,7 +37,11 @@
 // this total" questions without another pass whenever the list covers them.
 // The sorted low totals are stored in rank order, so a search reads one
 // array; and when only some low counts are allowed, the pass walks down the
-// few low words above the list's cut-off instead of searching each count.
+// few low words above the list's cut-off instead of searching each count.  Most
+// high parts end at the first look (no low total puts them between the
+// list's cut-off and the ceiling); that look is made in the recursion itself,
+// one level above the table nodes, so it costs neither a call nor the table
+// level's frame.
 #include "selection.h"
 
 #include <cfloat>
@@ -532,6 +536,34 @@ struct Ordering {
     uint32_t word(int32_t i) const { return t->byTotal[rank(i)]; }
 };
 
+// First rank of the whole sorted list whose running total is not below `key`
+// (strict: above it), on the exact path with buckets.
+inline int32_t bucketedRank(const LowTables &t, double key, bool strict)
+{
+    const double *sorted = t.sorted;
+    const int32_t words = 1 << t.bits;
+    const double x = (key - t.bucketLow) * t.bucketScale;
+    const int32_t b = x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
+    int32_t lo = t.bucketStart[b];
+    int32_t hi = t.bucketStart[b + 1];
+    // The first rank passing the test lies in [lo, hi] when rank
+    // lo - 1 fails it and rank hi passes it; else search it all.
+    // (Which bucket a rounded product picks only matters for speed.)
+    const bool below = lo == 0 || !(strict ? sorted[lo - 1] > key : sorted[lo - 1] >= key);
+    const bool above = hi == words || (strict ? sorted[hi] > key : sorted[hi] >= key);
+    if (!below || !above) {
+        lo = 0;
+        hi = words;
+    }
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const bool pass = strict ? sorted[mid] > key : sorted[mid] >= key;
+        lo = pass ? lo : mid + 1;
+        hi = pass ? mid : hi;
+    }
+    return lo;
+}
+
 // First index in [from, to) of `ord` whose total is not below `limit`
 // (strict: above it).
 // (The search is the hot loop of the whole routine: written without a
@@ -551,33 +583,10 @@ int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighP
         const double key = limit - hp.sum;
         if (ord.ranks == nullptr) {
             const double *sorted = t.sorted;
-            int32_t lo = from;
-            int32_t hi = to;
             if (t.bucketWidth > 0.0) {
                 // The answer over the whole list, clamped to [from, to]: the
                 // list is sorted, so that is the answer over the stretch.
-                const int32_t words = 1 << t.bits;
-                const double x = (key - t.bucketLow) * t.bucketScale;
-                const int32_t b =
-                    x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
-                lo = t.bucketStart[b];
-                hi = t.bucketStart[b + 1];
-                // The first rank passing the test lies in [lo, hi] when rank
-                // lo - 1 fails it and rank hi passes it; else search it all.
-                // (Which bucket a rounded product picks only matters for speed.)
-                const bool below =
-                    lo == 0 || !(strict ? sorted[lo - 1] > key : sorted[lo - 1] >= key);
-                const bool above = hi == words || (strict ? sorted[hi] > key : sorted[hi] >= key);
-                if (!below || !above) {
-                    lo = 0;
-                    hi = words;
-                }
-                while (lo < hi) {
-                    const int32_t mid = lo + (hi - lo) / 2;
-                    const bool pass = strict ? sorted[mid] > key : sorted[mid] >= key;
-                    lo = pass ? lo : mid + 1;
-                    hi = pass ? mid : hi;
-                }
+                const int32_t lo = bucketedRank(t, key, strict);
                 return lo < from ? from : (lo > to ? to : lo);
             }
             if (strict) {
@@ -1034,8 +1043,10 @@ bool topByScan(TopTotals &q, const LowTables &t, const HighPart &hp, uint32_t wo
     return true;
 }
 
+// `known`: the first rank above the ceiling, already found by the caller on
+// the exact path (-1: not yet searched).
 NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, int32_t chosen,
-                         double sum)
+                         double sum, int32_t known)
 {
     const FiniteItems &fi = *q.fi;
     const LowTables *t = &table;
@@ -1047,7 +1058,7 @@ NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, in
     const HighPart hp(fi, word, t->bits, sum);
     const int32_t words = 1 << t->bits;
     const Ordering all{t, nullptr};
-    const int32_t any = firstReaching(all, 0, words, hp, q.ceiling, true);
+    const int32_t any = known >= 0 ? known : firstReaching(all, 0, words, hp, q.ceiling, true);
     if (any == 0 || belowTopTotals(q, hp.total(t->sorted[any - 1]))) {
         return;
     }
@@ -1056,7 +1067,9 @@ NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, in
         return;
     }
     forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
-        int32_t i = firstReaching(order, from, to, hp, q.ceiling, true);
+        // The whole sorted list was searched for this limit just above.
+        int32_t i =
+            order.ranks == nullptr ? any : firstReaching(order, from, to, hp, q.ceiling, true);
         while (i > from && !q.reachedCeiling) {
             const double total = hp.total(order.total(i - 1));
             if (belowTopTotals(q, total)) {
@@ -1087,6 +1100,26 @@ NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, in
     });
 }
 
+// A table node of topSearch: the high part `word` with `chosen` items and
+// sum `sum`.
+inline void topAtHighPart(TopTotals &q, const LowTables &t, uint32_t word, int32_t chosen,
+                          double sum)
+{
+    // Most high parts of a dense sum end at the first look: no low total
+    // puts them at or above the list's cut-off without passing the ceiling.
+    // On the exact path (a word's total is its low running total plus `sum`,
+    // exactly) that look is made here, without the table level's frame.
+    if (q.fi->exact && t.bucketWidth > 0.0) {
+        const int32_t any = bucketedRank(t, q.ceiling - sum, true);
+        if (any == 0 || belowTopTotals(q, t.sorted[any - 1] + sum)) {
+            return;
+        }
+        topAtTable(q, t, word, chosen, sum, any);
+        return;
+    }
+    topAtTable(q, t, word, chosen, sum, -1);
+}
+
 void topSearch(TopTotals &q, int32_t k, uint32_t word, int32_t chosen, double sum)
 {
     const FiniteItems &fi = *q.fi;
@@ -1110,12 +1143,21 @@ void topSearch(TopTotals &q, int32_t k, uint32_t word, int32_t chosen, double su
     // the bounds below would only repeat that.
     const LowTables *t = fi.low;
     if (t != nullptr && k == t->bits - 1) {
-        topAtTable(q, *t, word, chosen, sum);
+        topAtHighPart(q, *t, word, chosen, sum);
         return;
     }
     double low, high;
     if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
         belowTopTotals(q, high)) {
+        return;
+    }
+    if (t != nullptr && k == t->bits) {
+        // Both children are table nodes: taken here, a call level fewer for
+        // each of the many high parts.
+        topAtHighPart(q, *t, word | (1u << k), chosen + 1, sum + fi.value[k]);
+        if (!q.reachedCeiling) {
+            topAtHighPart(q, *t, word, chosen, sum);
+        }
         return;
     }
     topSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k]);
