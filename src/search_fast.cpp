@@ -1502,12 +1502,19 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
 
 }  // namespace
 
-void searchFast(const ItemList &list, BestList *best)
+namespace {
+
+// The search proper, in a function of its own: its frame holds the tables
+// (over 50 KB), and a call with few items, which only walks, should not
+// have to set up and run below a frame that size.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define SUBSETPICK_NOINLINE __declspec(noinline)
+#else
+#define SUBSETPICK_NOINLINE __attribute__((noinline))
+#endif
+
+SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
 {
-    if (list.itemCount <= kPlainWalkItems) {
-        searchPlainWalk(list, best);
-        return;
-    }
     clearBestList(list, best);
     ListState state;
     for (int32_t s = 0; s < kSlotCount; ++s) {
@@ -1583,6 +1590,17 @@ void searchFast(const ItemList &list, BestList *best)
     for (int32_t s = 0; s < kSlotCount; ++s) {
         best->slot[s] = state.slot[s];
     }
+}
+
+}  // namespace
+
+void searchFast(const ItemList &list, BestList *best)
+{
+    if (list.itemCount <= kPlainWalkItems) {
+        searchPlainWalk(list, best);
+        return;
+    }
+    searchWithTables(list, best);
 }
 
 }  // namespace subsetpick_detail
