@@ -156,12 +156,7 @@ int32_t plainWalk(ItemBlock *b, IndexTable *i, SumTable *s)
 
 CallOutcome callOnce(int32_t (*routine)(ItemBlock *, IndexTable *, SumTable *), const ItemBlock &block)
 {
-    CallOutcome out;
-    out.block = block;
-    std::memset(&out.indexTable, 0xA5, sizeof out.indexTable);
-    std::memset(&out.sumTable, 0xA5, sizeof out.sumTable);
-    out.result = routine(&out.block, &out.indexTable, &out.sumTable);
-    return out;
+    return selection_cases::runOnBlock(routine, block);
 }
 
 void timeCalls(benchmark::State &state, Input *in, bool fast, bool check)

@@ -82,12 +82,7 @@ HostileCall callIn(const FpState &state, Routine routine, const ItemBlock &block
 CallOutcome callInDefaultState(Routine routine, const ItemBlock &block)
 {
     fp_states::resetFpState();
-    CallOutcome out;
-    out.block = block;
-    std::memset(&out.indexTable, 0xA5, sizeof out.indexTable);
-    std::memset(&out.sumTable, 0xA5, sizeof out.sumTable);
-    out.result = routine(&out.block, &out.indexTable, &out.sumTable);
-    return out;
+    return selection_cases::runOnBlock(routine, block);
 }
 
 int32_t library(ItemBlock *b, IndexTable *i, SumTable *s) { return subsetpick(b, i, s); }
