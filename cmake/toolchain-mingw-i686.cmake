@@ -1,20 +1,6 @@
-# 32-bit Windows with Debian's MinGW-w64 (win32 thread model, so no
-# libwinpthread); the tests run under the 32-bit Wine loader.
-set(CMAKE_SYSTEM_NAME Windows)
+# 32-bit Windows with Debian's MinGW-w64; the tests run under the 32-bit
+# Wine loader.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(SUBSETPICK_MINGW_TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${SUBSETPICK_MINGW_TRIPLE}-gcc-win32)
-set(CMAKE_CXX_COMPILER ${SUBSETPICK_MINGW_TRIPLE}-g++-win32)
-set(CMAKE_RC_COMPILER ${SUBSETPICK_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${SUBSETPICK_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Wine with its own prefix inside this build tree: <wrapper> <prefix> <bits>.
-get_filename_component(SUBSETPICK_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../win/wine-run.sh ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${SUBSETPICK_WINE_RUN} ${CMAKE_BINARY_DIR}/wineprefix 32)
+set(SUBSETPICK_WINE_BITS 32)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)

@@ -1,0 +1,19 @@
+# What both MinGW-w64 toolchain files share.  The caller sets
+# CMAKE_SYSTEM_PROCESSOR, SUBSETPICK_MINGW_TRIPLE and SUBSETPICK_WINE_BITS.
+set(CMAKE_SYSTEM_NAME Windows)
+
+# Debian's win32-thread-model compilers: no libwinpthread to ship.
+set(CMAKE_C_COMPILER ${SUBSETPICK_MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${SUBSETPICK_MINGW_TRIPLE}-g++-win32)
+set(CMAKE_RC_COMPILER ${SUBSETPICK_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${SUBSETPICK_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Wine with its own prefix inside this build tree: <wrapper> <prefix> <bits>.
+get_filename_component(SUBSETPICK_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../win/wine-run.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${SUBSETPICK_WINE_RUN} ${CMAKE_BINARY_DIR}/wineprefix ${SUBSETPICK_WINE_BITS})
