@@ -46,12 +46,21 @@
 extern "C" {
 #endif
 
+/* The fixed sizes of the three records, for callers that hold plain arrays
+ * (and for loops over the records): */
+#define SUBSETPICK_MAX_ITEMS 32     /* amounts a call can take */
+#define SUBSETPICK_BLOCK_LENGTH 33  /* floats in an ItemBlock: the amounts, then the target */
+#define SUBSETPICK_TARGET_INDEX 32  /* where the target sits, however few amounts there are */
+#define SUBSETPICK_ROWS 5           /* result rows (and totals), row 0 the closest */
+#define SUBSETPICK_ROW_ENTRIES 32   /* positions in one row, zeros after the chosen ones */
+#define SUBSETPICK_INDEX_ENTRIES 160 /* int32 slots in an IndexTable: rows times entries */
+
 /* In: the amounts in items[0..31], ended by the first 0 (or -0) or NaN, or
  * after all 32; the target always at index 32, however few amounts there
  * are.  Out: the amounts before the terminator are left sorted ascending;
  * the terminator, everything after it and the target are left as they were. */
 typedef struct ItemBlock {
-    float items[32];
+    float items[SUBSETPICK_MAX_ITEMS];
     float target;
 } ItemBlock;
 
@@ -60,19 +69,27 @@ typedef struct ItemBlock {
  * caller passed them (before the sort), ascending, then zeros up to entry
  * 31.  A row of zeros means no combination. */
 typedef struct IndexTable {
-    int32_t rows[5][32];
+    int32_t rows[SUBSETPICK_ROWS][SUBSETPICK_ROW_ENTRIES];
 } IndexTable;
 
 /* Out, written in full: totals[s] is the total of row s, rounded to single
  * precision; +0.0 for an empty row. */
 typedef struct SumTable {
-    float totals[5];
+    float totals[SUBSETPICK_ROWS];
 } SumTable;
 
 SUBSETPICK_STATIC_ASSERT(sizeof(float) == 4, "float must be IEEE-754 single precision");
+/* The layouts are fixed by the calling hosts, so the sizes are checked in
+ * bytes as well as through the names. */
 SUBSETPICK_STATIC_ASSERT(sizeof(ItemBlock) == 132, "ItemBlock is 33 floats");
+SUBSETPICK_STATIC_ASSERT(sizeof(ItemBlock) == SUBSETPICK_BLOCK_LENGTH * sizeof(float),
+                         "ItemBlock is the amounts and the target, nothing else");
 SUBSETPICK_STATIC_ASSERT(offsetof(ItemBlock, target) == 128, "target sits at index 32");
+SUBSETPICK_STATIC_ASSERT(offsetof(ItemBlock, target) == SUBSETPICK_TARGET_INDEX * sizeof(float),
+                         "target sits after all the amounts");
 SUBSETPICK_STATIC_ASSERT(sizeof(IndexTable) == 640, "IndexTable is 160 int32 entries");
+SUBSETPICK_STATIC_ASSERT(sizeof(IndexTable) == SUBSETPICK_INDEX_ENTRIES * sizeof(int32_t),
+                         "IndexTable is its rows and nothing else");
 SUBSETPICK_STATIC_ASSERT(sizeof(SumTable) == 20, "SumTable is 5 floats");
 
 /* Walks the combinations of the amounts in block, fills indexTable and
@@ -98,7 +115,9 @@ SUBSETPICK_API int32_t SUBSETPICK_CALL subsetpick(ItemBlock *block, IndexTable *
 } /* extern "C" */
 
 /* C++ convenience for callers holding plain arrays. */
-inline int32_t subsetpick(float (&block)[33], int32_t (&indexTable)[160], float (&sumTable)[5])
+inline int32_t subsetpick(float (&block)[SUBSETPICK_BLOCK_LENGTH],
+                          int32_t (&indexTable)[SUBSETPICK_INDEX_ENTRIES],
+                          float (&sumTable)[SUBSETPICK_ROWS])
 {
     return subsetpick(reinterpret_cast<ItemBlock *>(block),
                       reinterpret_cast<IndexTable *>(indexTable),

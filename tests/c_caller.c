@@ -17,25 +17,25 @@ static uint32_t bits_of(float f)
 
 int main(void)
 {
-    float block[33];
-    int32_t index_table[160];
-    float sum_table[5];
+    float block[SUBSETPICK_BLOCK_LENGTH];
+    int32_t index_table[SUBSETPICK_INDEX_ENTRIES];
+    float sum_table[SUBSETPICK_ROWS];
     static const float items[7] = {30.0f, 10.0f, 25.0f, 12.5f, 8.0f, 40.0f, 0.0f};
     static const float sorted[6] = {8.0f, 10.0f, 12.5f, 25.0f, 30.0f, 40.0f};
-    static const int32_t rows[5][3] = {{2, 6, 0}, {5, 6, 0}, {1, 2, 5}, {2, 3, 4}, {3, 4, 5}};
-    static const float totals[5] = {50.0f, 48.0f, 48.0f, 47.5f, 45.5f};
+    static const int32_t rows[SUBSETPICK_ROWS][3] = {{2, 6, 0}, {5, 6, 0}, {1, 2, 5}, {2, 3, 4}, {3, 4, 5}};
+    static const float totals[SUBSETPICK_ROWS] = {50.0f, 48.0f, 48.0f, 47.5f, 45.5f};
     int failures = 0;
     int i;
     int s;
 
-    for (i = 0; i < 32; ++i) {
+    for (i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
         block[i] = i < 7 ? items[i] : 99.0f + (float)i; /* junk after the end */
     }
-    block[32] = 50.0f;
-    for (i = 0; i < 160; ++i) {
+    block[SUBSETPICK_TARGET_INDEX] = 50.0f;
+    for (i = 0; i < SUBSETPICK_INDEX_ENTRIES; ++i) {
         index_table[i] = -7;
     }
-    for (s = 0; s < 5; ++s) {
+    for (s = 0; s < SUBSETPICK_ROWS; ++s) {
         sum_table[s] = -1.0f;
     }
 
@@ -43,19 +43,20 @@ int main(void)
         printf("result is not 1\n");
         ++failures;
     }
-    for (i = 0; i < 33; ++i) {
-        const float want = i < 6 ? sorted[i] : i == 6 ? 0.0f : i == 32 ? 50.0f : 99.0f + (float)i;
+    for (i = 0; i < SUBSETPICK_BLOCK_LENGTH; ++i) {
+        const float want = i < 6 ? sorted[i] : i == 6 ? 0.0f : i == SUBSETPICK_TARGET_INDEX ? 50.0f : 99.0f + (float)i;
         if (bits_of(block[i]) != bits_of(want)) {
             printf("block[%d] = %.9g (0x%08X), expected %.9g (0x%08X)\n", i, (double)block[i],
                    (unsigned)bits_of(block[i]), (double)want, (unsigned)bits_of(want));
             ++failures;
         }
     }
-    for (s = 0; s < 5; ++s) {
-        for (i = 0; i < 32; ++i) {
+    for (s = 0; s < SUBSETPICK_ROWS; ++s) {
+        for (i = 0; i < SUBSETPICK_ROW_ENTRIES; ++i) {
             const int32_t want = i < 3 ? rows[s][i] : 0;
-            if (index_table[32 * s + i] != want) {
-                printf("row %d entry %d = %d, expected %d\n", s, i, (int)index_table[32 * s + i],
+            if (index_table[SUBSETPICK_ROW_ENTRIES * s + i] != want) {
+                printf("row %d entry %d = %d, expected %d\n", s, i,
+                       (int)index_table[SUBSETPICK_ROW_ENTRIES * s + i],
                        (int)want);
                 ++failures;
             }
