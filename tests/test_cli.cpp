@@ -1,6 +1,7 @@
 // Runs the built subsetpick-cli as a user would: arguments, standard input,
 // exit status, and what lands on standard output and standard error.
 #include "selection_cases.h"
+#include "subsetpick.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -297,13 +299,20 @@ Json parseJsonOrFail(const std::string &text)
     return v;
 }
 
-// A JSON total: a number, or a string for the infinities and NaN.
-float totalOf(const Json &v)
+// A JSON number field: a number, or null with its "_text" companion naming
+// the infinity or NaN that JSON cannot hold.  No other type is allowed.
+float numberOf(const Json &object, const std::string &key)
 {
-    if (v.kind == Json::Number || v.kind == Json::String) {
+    const Json &v = object[key];
+    if (v.kind == Json::Number) {
         return std::strtof(v.text.c_str(), nullptr);
     }
-    ADD_FAILURE() << "total is neither a number nor a string";
+    const Json &text = object[key + "_text"];
+    if (v.kind == Json::Null && text.kind == Json::String &&
+        std::strchr("-in", text.text.empty() ? 'x' : text.text[0])) {
+        return std::strtof(text.text.c_str(), nullptr);
+    }
+    ADD_FAILURE() << key << " is neither a number nor null beside a non-finite " << key << "_text";
     return 0.0f;
 }
 
@@ -337,34 +346,41 @@ const std::vector<ExpectedRow> &workedRows()
 void expectJsonRows(const Json &doc, const std::vector<ExpectedRow> &expected)
 {
     const Json &rows = doc["rows"];
+    const Json &texts = doc["amount_texts"];
     ASSERT_EQ(rows.kind, Json::Array);
-    ASSERT_EQ(rows.items.size(), 5u) << "always five rows";
-    for (size_t s = 0; s < 5; ++s) {
+    ASSERT_EQ(rows.items.size(), static_cast<size_t>(SUBSETPICK_ROWS)) << "always five rows";
+    ASSERT_EQ(texts.kind, Json::Array);
+    ASSERT_EQ(doc["amounts"].items.size(), texts.items.size());
+    for (size_t s = 0; s < rows.items.size(); ++s) {
         SCOPED_TRACE("row " + std::to_string(s));
         const Json &row = rows.items[s];
         std::vector<int> labels;
-        for (const Json &l : row["labels"].items) {
-            labels.push_back(std::stoi(l.text));
-        }
         std::vector<std::string> amounts;
-        for (const Json &a : row["amounts"].items) {
-            EXPECT_EQ(a.kind, Json::String);
-            amounts.push_back(a.text);
+        for (const Json &l : row["positions"].items) {
+            ASSERT_EQ(l.kind, Json::Number);
+            labels.push_back(std::stoi(l.text));
+            ASSERT_GE(labels.back(), 1);
+            ASSERT_LE(static_cast<size_t>(labels.back()), texts.items.size());
+            amounts.push_back(texts.items[static_cast<size_t>(labels.back() - 1)].text);
         }
+        ASSERT_EQ(row["amounts"].items.size(), labels.size()) << "one amount per position";
         if (s >= expected.size()) {
             EXPECT_TRUE(labels.empty());
-            EXPECT_TRUE(amounts.empty());
-            EXPECT_EQ(bitsOf(totalOf(row["total"])), 0u) << "an empty row totals +0";
+            EXPECT_EQ(row["total"].kind, Json::Null) << "an empty row has no total";
             EXPECT_EQ(row["below_target"].kind, Json::Null);
+            EXPECT_EQ(row["total_text"].text, "");
+            EXPECT_EQ(row["empty_reason"].kind, Json::String);
+            EXPECT_NE(row["empty_reason"].text, "");
             continue;
         }
         const ExpectedRow &e = expected[s];
         EXPECT_EQ(labels, e.labels);
         EXPECT_EQ(amounts, e.amounts);
-        const float total = totalOf(row["total"]);
+        EXPECT_EQ(row["empty_reason"].kind, Json::Null);
+        const float total = numberOf(row, "total");
         EXPECT_EQ(bitsOf(total), bitsOf(e.total))
             << "total " << hexAndDecimal(total) << ", expected " << hexAndDecimal(e.total);
-        const float below = totalOf(row["below_target"]);
+        const float below = numberOf(row, "below_target");
         EXPECT_EQ(bitsOf(below), bitsOf(e.below))
             << "below " << hexAndDecimal(below) << ", expected " << hexAndDecimal(e.below);
     }
@@ -431,11 +447,13 @@ TEST(Cli, JsonFromExampleArgumentsAndStandardInputAgree)
         EXPECT_EQ(run->err, "");
         const Json doc = parseJsonOrFail(run->out);
         EXPECT_EQ(doc["target"].text, "50");
+        EXPECT_EQ(doc["target_text"].text, "50");
         EXPECT_EQ(doc["amounts"].items.size(), 6u);
+        EXPECT_EQ(doc["min_count"].text, "1");
+        EXPECT_EQ(doc["max_count"].text, "3");
         expectJsonRows(doc, workedRows());
     }
-    EXPECT_TRUE(parseJsonOrFail(example.out)["example"].boolean);
-    EXPECT_FALSE(parseJsonOrFail(args.out)["example"].boolean);
+    EXPECT_EQ(example.out, args.out) << "the example is the same call as typing it";
     EXPECT_EQ(args.out, input.out);
 }
 
@@ -468,7 +486,7 @@ TEST(Cli, AcceptsNumbersAndOptionFormsAUserTypes)
         {"exactly 32 amounts: the target is not mistaken for a 33rd",
          [] {
              std::vector<std::string> a = {"--json", "--target", "3"};
-             for (int i = 0; i < 32; ++i) {
+             for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
                  a.push_back("1");
              }
              return a;
@@ -483,7 +501,9 @@ TEST(Cli, AcceptsNumbersAndOptionFormsAUserTypes)
         SCOPED_TRACE(std::string(c.why) + ": " + describe(c.args, ""));
         const CliRun run = runCli(c.args);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
+        for (const std::string &line : lines(run.err)) {
+            EXPECT_EQ(line.rfind("subsetpick-cli: note: ", 0), 0u) << "only notes: " << line;
+        }
         expectJsonRows(parseJsonOrFail(run.out), c.rows);
     }
 }
@@ -508,7 +528,7 @@ struct RefusedCase {
 std::vector<std::string> thirtyTwoOnesThen(const std::string &last)
 {
     std::vector<std::string> a = {"--target", "5"};
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
         a.push_back("1");
     }
     a.push_back(last);
@@ -556,6 +576,18 @@ TEST(Cli, RefusesBadInputWithStatusTwoAndOneNamingLine)
         {"zero on standard input", {"--target", "5"}, "1\n0\n", "'0'"},
         {"33 lines on standard input", {"--target", "5"}, linesOfOnes(33), "line 33"},
         {"no amounts anywhere", {"--target", "5"}, "\n\n", "amounts"},
+        {"only comments on standard input", {"--target", "5"}, "# none\n", "no amounts"},
+        {"byte-order mark past the start is shown, not hidden", {"--target", "5"},
+         "1\n\xEF\xBB\xBF" "2\n", "'\\xEF\\xBB\\xBF2' on line 2"},
+        {"a decimal comma gets a hint", {"--target", "5", "12,5"}, "", "with a point"},
+        {"33rd amount on one line of standard input", {"--target", "5"},
+         std::string(66, ' ').replace(0, 66, [] {
+             std::string t;
+             for (int i = 0; i < SUBSETPICK_MAX_ITEMS + 1; ++i) {
+                 t += "1;";
+             }
+             return t;
+         }()), "line 1"},
     };
     for (const RefusedCase &c : cases) {
         SCOPED_TRACE(std::string(c.why) + ": " + describe(c.args, c.input));
@@ -566,6 +598,160 @@ TEST(Cli, RefusesBadInputWithStatusTwoAndOneNamingLine)
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     }
+}
+
+// The table's header states the size bounds, and an empty row says why it
+// is empty, for each reason the rules give.
+struct TableCase {
+    const char *why;
+    std::vector<std::string> args;
+    std::vector<std::string> shown;  // each must appear in standard output
+};
+
+TEST(Cli, TableStatesTheBoundsAndWhyARowIsEmpty)
+{
+    const std::vector<TableCase> cases = {
+        {"the worked call: bounds 1 and 3", {"--example"},
+         {"target 50, 6 amounts; combinations of 1 to 3 amounts\n"}},
+        {"all three amounts fit from both ends: only the full combination",
+         {"--target", "50", "20", "20", "-30"},
+         {"combinations of exactly 3 amounts\n", "20 + 20 + -30", "(none: only 1 combination was accepted)"}},
+        {"a negative target accepts nothing", {"--target", "-10", "-3", "-4", "-5", "-8", "2"},
+         {"(none: a negative target accepts nothing)"}},
+        {"smallest amount alone over the target", {"--target", "5", "7", "9"},
+         {"no size of combination is allowed (at least 1, at most 0 amounts)",
+          "(none: the smallest amount alone exceeds the target)"}},
+        {"within the bounds but every total below 0 or over", {"--target", "5", "-10", "6"},
+         {"combinations of 1 to 2 amounts\n",
+          "(none: every combination of 1 to 2 amounts is over the target or below 0)"}},
+        {"a single amount that fits", {"--target", "5", "4"},
+         {"target 5, 1 amount; combinations of exactly 1 amount\n",
+          "(none: only 1 combination was accepted)"}},
+        {"totals in plain decimal, never exponent form",
+         {"--target", "1000000.01", "999999.99", "0.02"},
+         {"  999999.99  ", "  1000000  ", "(none: only 2 combinations were accepted)"}},
+        {"a huge total is written out in full", {"--target", "inf", "1e30"},
+         {"1000000015047466219876688855040", "inf"}},
+    };
+    for (const TableCase &c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ": " + describe(c.args, ""));
+        const CliRun run = runCli(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const std::string &text : c.shown) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << "missing '" << text << "' in\n" << run.out;
+        }
+        EXPECT_EQ(run.out.find("e+"), std::string::npos) << run.out;
+        for (const std::string &line : lines(run.out)) {
+            EXPECT_TRUE(line.empty() || line.back() != ' ') << "blank at the end of '" << line << "'";
+        }
+    }
+}
+
+// A note on standard error for each number that single precision holds as
+// another value; nothing for numbers held exactly, however they are written.
+struct NoteCase {
+    const char *why;
+    std::vector<std::string> args;
+    std::string notes;  // standard error, exactly
+};
+
+TEST(Cli, NotesEveryNumberThatSinglePrecisionChanges)
+{
+    const std::string pre = "subsetpick-cli: note: ";
+    const std::string post = " in single precision\n";
+    const std::vector<NoteCase> cases = {
+        {"exact: integers, halves, trailing zeros, exponents, signs",
+         {"--target", "+50.000", "30", "12.5", "1.50", "0012.5e0", "125e-1", "-2.5", "0x1p-4", "inf"}, ""},
+        {"exact: a target of 0 or -0 however written", {"--target", "-0.0e5", "1"}, ""},
+        {"the money example: target and both amounts move",
+         {"--target", "1000000.01", "999999.99", "0.02"},
+         pre + "target 1000000.01 is held as 1000000" + post + pre +
+             "amount 999999.99 is held as 1000000" + post + pre +
+             "amount 0.02 is held as 0.0199999995529651641845703125" + post},
+        {"a cent amount is shown exactly as held", {"--target", "50", "19.99"},
+         pre + "amount 19.99 is held as 19.9899997711181640625" + post},
+        {"an integer beyond 2^24 moves to an even neighbour", {"--target", "50", "16777217"},
+         pre + "amount 16777217 is held as 16777216" + post},
+        {"a subnormal's exact value is too long to show", {"--target", "1", "1e-45"},
+         pre + "amount 1e-45 is held as about 1.40129846e-45" + post},
+        {"the largest float in full", {"--target", "inf", "3.4028235e38"},
+         pre + "amount 3.4028235e38 is held as 340282346638528859811704183484516925440" + post},
+        {"a target that underflows to 0", {"--target", "1e-50", "1"},
+         pre + "target 1e-50 is held as 0" + post},
+        {"digits beyond single precision, though close", {"--target", "50", "0.100000001"},
+         pre + "amount 0.100000001 is held as 0.100000001490116119384765625" + post},
+    };
+    for (const NoteCase &c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ": " + describe(c.args, ""));
+        const CliRun run = runCli(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.notes);
+        EXPECT_NE(run.out, "");
+    }
+}
+
+// What a user saves from a spreadsheet or types: the same amounts however
+// they are laid out give the same output as on the command line.
+struct InputCase {
+    const char *why;
+    std::string input;
+};
+
+TEST(Cli, StandardInputLayoutsGiveTheSameResultAsArguments)
+{
+    const CliRun args = runCli({"--target", "50", "30", "10", "25", "12.5", "8", "40"});
+    ASSERT_EQ(args.status, 0) << args.err;
+    const std::vector<InputCase> cases = {
+        {"one a line", "30\n10\n25\n12.5\n8\n40\n"},
+        {"all on one line", "30 10 25 12.5 8 40"},
+        {"semicolons, as a spreadsheet exports them", "30;10;25;12.5;8;40\r\n"},
+        {"tabs and blanks mixed, DOS line ends", "30\t10 \r\n25\t 12.5\r\n8 40\r\n"},
+        {"UTF-8 byte-order mark from a Windows editor", "\xEF\xBB\xBF" "30 10 25\n12.5 8 40\n"},
+        {"comment lines and comments after amounts", "# March\n30 10 # rent\n\n#\n25 12.5 8 40 #\n"},
+    };
+    for (const InputCase &c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliRun run = runCli({"--target", "50"}, c.input);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "no prompt when standard input is not a terminal";
+        EXPECT_EQ(run.out, args.out);
+    }
+}
+
+// With standard input a terminal the CLI says it is waiting for amounts,
+// on standard error, so standard output stays the result alone.
+TEST(Cli, PromptsOnStandardErrorWhenStandardInputIsATerminal)
+{
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    FILE *out = std::tmpfile();
+    FILE *err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    std::string program = SUBSETPICK_CLI_PATH;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(slave, 0);
+        dup2(fileno(out), 1);
+        dup2(fileno(err), 2);
+        close(master);
+        execl(program.c_str(), program.c_str(), "--target", "5", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    // Typed: two amounts, Enter, then the end-of-input key.
+    const char typed[] = "2 3\n\x04";
+    ASSERT_EQ(write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    close(master);
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+    const std::string errText = readAll(err);
+    EXPECT_EQ(errText,
+              "subsetpick-cli: type the amounts (blanks, tabs or ';' between them), then Ctrl-D\n");
+    EXPECT_NE(readAll(out).find("2 + 3"), std::string::npos);
+    std::fclose(out);
+    std::fclose(err);
 }
 
 }  // namespace

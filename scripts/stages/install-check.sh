@@ -123,7 +123,7 @@ echo "installed library matches the plain walk: $(wc -l <"$work/kinds") kinds of
 step "shared: installed CLI"
 check_cli "$shared"
 # Every kind of bad input, and the output forms, against the installed CLI.
-quiet c++ -std=c++17 -O1 -pthread -I"$src/tests" "$src/tests/test_cli.cpp" \
+quiet c++ -std=c++17 -O1 -pthread -I"$src/tests" -I"$shared/include" "$src/tests/test_cli.cpp" \
   -DSUBSETPICK_CLI_PATH="\"$shared/bin/subsetpick-cli\"" "${gtest_flags[@]}" -o "$work/installed_cli_tests"
 quiet "$work/installed_cli_tests" --gtest_brief=1
 
