@@ -674,6 +674,8 @@ TEST(Cli, NotesEveryNumberThatSinglePrecisionChanges)
          pre + "amount 16777217 is held as 16777216" + post},
         {"a subnormal's exact value is too long to show", {"--target", "1", "1e-45"},
          pre + "amount 1e-45 is held as about 1.40129846e-45" + post},
+        {"one note for an amount typed twice", {"--target", "1", "0.1", "0.1"},
+         pre + "amount 0.1 is held as 0.100000001490116119384765625" + post},
         {"the largest float in full", {"--target", "inf", "3.4028235e38"},
          pre + "amount 3.4028235e38 is held as 340282346638528859811704183484516925440" + post},
         {"a target that underflows to 0", {"--target", "1e-50", "1"},

@@ -429,9 +429,11 @@ std::string heldAsIfChanged(const std::string &text, float v)
 void noteChangedNumbers(const Request &req)
 {
     std::string notes;
+    std::vector<std::string> noted;  // one note per text, however often it is typed
     auto note = [&](const std::string &what, const std::string &text, float v) {
         const std::string held = heldAsIfChanged(text, v);
-        if (!held.empty()) {
+        if (!held.empty() && std::find(noted.begin(), noted.end(), text) == noted.end()) {
+            noted.push_back(text);
             notes += "subsetpick-cli: note: " + what + " " + text + " is held as " + held +
                      " in single precision\n";
         }
