@@ -45,7 +45,8 @@ std::string readAll(FILE *f)
 }
 
 // Files rather than pipes, so that neither side can block on a full pipe.
-CliRun runCli(const std::vector<std::string> &args, const std::string &input = "")
+CliRun runProgram(const std::string &path, const std::vector<std::string> &args,
+                  const std::string &input)
 {
     FILE *in = std::tmpfile();
     FILE *out = std::tmpfile();
@@ -59,7 +60,7 @@ CliRun runCli(const std::vector<std::string> &args, const std::string &input = "
     std::rewind(in);
 
     std::vector<char *> argv;
-    std::string program = SUBSETPICK_CLI_PATH;
+    std::string program = path;
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string &a : copies) {
@@ -85,6 +86,11 @@ CliRun runCli(const std::vector<std::string> &args, const std::string &input = "
     std::fclose(out);
     std::fclose(err);
     return run;
+}
+
+CliRun runCli(const std::vector<std::string> &args, const std::string &input = "")
+{
+    return runProgram(SUBSETPICK_CLI_PATH, args, input);
 }
 
 std::string describe(const std::vector<std::string> &args, const std::string &input)
@@ -755,5 +761,91 @@ TEST(Cli, PromptsOnStandardErrorWhenStandardInputIsATerminal)
     std::fclose(out);
     std::fclose(err);
 }
+
+#if defined(SUBSETPICK_README_PATH)
+std::string fileText(const std::string &path)
+{
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        ADD_FAILURE() << "cannot read " << path;
+        return "";
+    }
+    const std::string text = readAll(f);
+    std::fclose(f);
+    return text;
+}
+
+// A "$ command" line inside a code block of the documentation, and the
+// lines after it up to the end of the block: what the command prints.
+struct Sample {
+    int line;
+    std::string command;
+    std::string printed;
+};
+
+std::vector<Sample> samplesIn(const std::string &text)
+{
+    std::vector<Sample> samples;
+    bool inBlock = false;
+    Sample *open = nullptr;
+    int number = 0;
+    for (const std::string &line : lines(text)) {
+        ++number;
+        if (line.rfind("```", 0) == 0) {
+            inBlock = !inBlock;
+            open = nullptr;
+        } else if (inBlock && line.rfind("$ ", 0) == 0) {
+            samples.push_back({number, line.substr(2), ""});
+            open = &samples.back();
+        } else if (open) {
+            open->printed += line + "\n";
+        }
+    }
+    return samples;
+}
+
+// The documentation's samples are what the programs print, character for
+// character: standard error first (the notes come before the table), then
+// standard output.  A sample that drifts from the program misleads users.
+TEST(Cli, DocumentationSamplesAreWhatTheProgramsPrint)
+{
+    for (const char *path : {SUBSETPICK_README_PATH, SUBSETPICK_RULES_PATH}) {
+        const std::vector<Sample> samples = samplesIn(fileText(path));
+        EXPECT_GE(samples.size(), 2u) << path << " lost its samples";
+        for (const Sample &sample : samples) {
+            SCOPED_TRACE(std::string(path) + ":" + std::to_string(sample.line) + ": $ " +
+                         sample.command);
+            std::vector<std::string> args = tokens(sample.command);
+            const std::string program = args.front();
+            args.erase(args.begin());
+            CliRun run;
+            if (program == "subsetpick-cli") {
+                run = runCli(args);
+            } else if (program == "./example" && args.empty()) {
+                run = runProgram(SUBSETPICK_C_EXAMPLE_PATH, {}, "");
+            } else {
+                ADD_FAILURE() << "no program for this sample";
+                continue;
+            }
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err + run.out, sample.printed);
+        }
+    }
+}
+
+// The C code in the README is the example program, from its first line of
+// code on, so that what it shows compiles and prints the sample above.
+TEST(Cli, ReadmeShowsTheCExampleAsItIs)
+{
+    const std::string readme = fileText(SUBSETPICK_README_PATH);
+    const std::string source = fileText(SUBSETPICK_C_EXAMPLE_SOURCE);
+    const std::string first = "#include <stdio.h>\n";
+    const size_t code = source.find(first);
+    ASSERT_NE(code, std::string::npos);
+    const std::string block = "```c\n" + source.substr(code) + "```\n";
+    EXPECT_NE(readme.find(block), std::string::npos)
+        << "README's C block differs from " << SUBSETPICK_C_EXAMPLE_SOURCE;
+}
+#endif
 
 }  // namespace
