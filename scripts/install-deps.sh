@@ -14,7 +14,8 @@ for stage in "$@"; do
     bench) add libbenchmark-dev ;;
     windows)
       add g++-mingw-w64-i686-win32; add g++-mingw-w64-x86-64-win32
-      add wine; add wine64; add wine32:i386; add python3-pefile; add zip ;;
+      add wine; add wine64; add wine32:i386; add python3-pefile; add zip
+      add llvm ;;  # llvm-dlltool, llvm-nm, llvm-readobj: the import libraries
   esac
 done
 
