@@ -53,37 +53,37 @@ Private Const INDEX_ENTRIES As Long = 160  ' SUBSETPICK_INDEX_ENTRIES
 
 Public Function SUBSETPICK(ByVal amounts As Variant, ByVal target As Variant, _
                            Optional ByVal showAmounts As Boolean = False) As Variant
-    Dim cells As Variant
+    Dim readValues As Variant
     Dim cellOfItem(1 To MAX_ITEMS) As Long
     Dim indexTable(0 To INDEX_ENTRIES - 1) As Long
     Dim sumTable(0 To ROW_COUNT - 1) As Single
     Dim failure As Variant
     Dim result(1 To ROW_COUNT, 1 To 2) As Variant
     Dim s As Long, p As Long, label As Long
-    Dim text As String
+    Dim rowText As String
 
-    If Not RunOnCells(amounts, target, cells, cellOfItem, indexTable, sumTable, failure) Then
+    If Not RunOnCells(amounts, target, readValues, cellOfItem, indexTable, sumTable, failure) Then
         SUBSETPICK = failure
         Exit Function
     End If
     For s = 0 To ROW_COUNT - 1
-        text = ""
+        rowText = ""
         For p = 0 To ROW_ENTRIES - 1
             label = indexTable(ROW_ENTRIES * s + p)
             If label = 0 Then Exit For
             If showAmounts Then
-                If Len(text) > 0 Then text = text & " + "
-                text = text & CStr(cells(cellOfItem(label)))
+                If Len(rowText) > 0 Then rowText = rowText & " + "
+                rowText = rowText & CStr(readValues(cellOfItem(label)))
             Else
-                If Len(text) > 0 Then text = text & " "
-                text = text & CStr(cellOfItem(label))
+                If Len(rowText) > 0 Then rowText = rowText & " "
+                rowText = rowText & CStr(cellOfItem(label))
             End If
         Next p
-        If Len(text) = 0 Then
+        If Len(rowText) = 0 Then
             result(s + 1, 1) = ""
             result(s + 1, 2) = ""
         Else
-            result(s + 1, 1) = text
+            result(s + 1, 1) = rowText
             result(s + 1, 2) = TotalForCell(sumTable(s))
         End If
     Next s
@@ -94,7 +94,7 @@ End Function
 Public Sub SubsetpickSelectRow()
     Dim amounts As Range
     Dim target As Variant, rowNumber As Variant, suggested As String
-    Dim cells As Variant
+    Dim readValues As Variant
     Dim cellOfItem(1 To MAX_ITEMS) As Long
     Dim indexTable(0 To INDEX_ENTRIES - 1) As Long
     Dim sumTable(0 To ROW_COUNT - 1) As Single
@@ -117,7 +117,7 @@ Public Sub SubsetpickSelectRow()
         MsgBox "The row must be a whole number from 1 to " & ROW_COUNT & ".", vbExclamation, "subsetpick"
         Exit Sub
     End If
-    If Not RunOnCells(amounts, target, cells, cellOfItem, indexTable, sumTable, failure) Then
+    If Not RunOnCells(amounts, target, readValues, cellOfItem, indexTable, sumTable, failure) Then
         MsgBox "These cells cannot be used: each must be a number, empty or 0, in one block " & _
                "of cells, at most 32 of them non-zero, all within the range of a Single.", _
                vbExclamation, "subsetpick"
@@ -145,11 +145,11 @@ Public Sub SubsetpickSelectRow()
 End Sub
 
 ' Reads the cells and the target, calls the library and leaves its tables in
-' indexTable and sumTable.  cells receives the cell values row by row from
+' indexTable and sumTable.  readValues receives the cell values row by row from
 ' 1; cellOfItem(label) the cell position of the amount with that label.
 ' False, with the error to show in failure, when the input cannot be used.
 Private Function RunOnCells(ByVal amounts As Variant, ByVal target As Variant, _
-                            ByRef cells As Variant, ByRef cellOfItem() As Long, _
+                            ByRef readValues As Variant, ByRef cellOfItem() As Long, _
                             ByRef indexTable() As Long, ByRef sumTable() As Single, _
                             ByRef failure As Variant) As Boolean
     Dim block(0 To TARGET_INDEX) As Single   ' zeros after the amounts end the list
@@ -163,9 +163,9 @@ Private Function RunOnCells(ByVal amounts As Variant, ByVal target As Variant, _
             Exit Function
         End If
     End If
-    cells = CellValues(amounts)
-    For k = LBound(cells) To UBound(cells)
-        x = cells(k)
+    readValues = CellValues(amounts)
+    For k = LBound(readValues) To UBound(readValues)
+        x = readValues(k)
         If IsError(x) Then
             failure = x
             Exit Function
