@@ -4,7 +4,8 @@
 #   <out>/SHA256SUMS (sha256sum -c SHA256SUMS checks them)
 # Each zip holds the DLL, its import libraries for MinGW (libsubsetpick.dll.a)
 # and for Microsoft's linker (subsetpick.lib), the CLI, the header, the
-# examples, a README for users, the changelog and the licence.
+# examples, a README for users, the rules page, the changelog and the
+# licence.
 # usage: scripts/dist.sh [output directory, default dist]
 # Needs the MinGW-w64 cross compilers, llvm-dlltool, zip and python3-pefile
 # (scripts/install-deps.sh windows installs them).
@@ -16,6 +17,7 @@ out=$(mkdir -p "${1:-dist}" && cd "${1:-dist}" && pwd)
 # Sources are relative to the top of the tree; add a line to ship more.
 source_files=(
   "include/subsetpick.h|subsetpick.h"
+  "docs/how-results-are-chosen.md|how-results-are-chosen.md"
   "CHANGELOG.md|CHANGELOG.md"
   "LICENSE|LICENSE.txt"
   "examples/subsetpick_example.c|examples/subsetpick_example.c"

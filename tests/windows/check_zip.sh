@@ -42,6 +42,7 @@ examples/SubsetpickWorksheet.bas
 examples/subsetpick.bas
 examples/subsetpick_demo.py
 examples/subsetpick_example.c
+how-results-are-chosen.md
 libsubsetpick.dll.a
 subsetpick-cli.exe
 subsetpick.dll
