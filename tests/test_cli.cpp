@@ -833,6 +833,35 @@ TEST(Cli, DocumentationSamplesAreWhatTheProgramsPrint)
     }
 }
 
+// Every key the JSON output holds is explained in the README's table of
+// keys, so that a script writer never meets an undocumented field.
+TEST(Cli, EveryJsonKeyIsDocumented)
+{
+    std::string table;
+    for (const std::string &line : lines(fileText(SUBSETPICK_README_PATH))) {
+        if (line.rfind("| `", 0) == 0) {
+            table += line + "\n";
+        }
+    }
+    // One run with a filled and an empty row.
+    const CliRun run = runCli({"--json", "--target", "6", "2", "4", "5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json doc = parseJsonOrFail(run.out);
+    std::vector<std::string> keys;
+    for (const auto &member : doc.members) {
+        keys.push_back(member.first);
+    }
+    for (const Json &row : doc["rows"].items) {
+        for (const auto &member : row.members) {
+            keys.push_back(member.first);
+        }
+    }
+    ASSERT_GT(keys.size(), 10u);
+    for (const std::string &key : keys) {
+        EXPECT_NE(table.find("`" + key + "`"), std::string::npos) << "undocumented JSON key " << key;
+    }
+}
+
 // The C code in the README is the example program, from its first line of
 // code on, so that what it shows compiles and prints the sample above.
 TEST(Cli, ReadmeShowsTheCExampleAsItIs)
