@@ -138,9 +138,9 @@ GeneratedCase generate(Kind kind, Rng &rng, const Settings &s)
 std::string tablesText(const CallOutcome &o)
 {
     std::string out;
-    for (int s = 0; s < 5; ++s) {
+    for (int s = 0; s < SUBSETPICK_ROWS; ++s) {
         out += "  " + selection_cases::describeFloat(o.sumTable.totals[s]) + " row";
-        for (int p = 0; p < 32 && o.indexTable.rows[s][p] != 0; ++p) {
+        for (int p = 0; p < SUBSETPICK_ROW_ENTRIES && o.indexTable.rows[s][p] != 0; ++p) {
             out += " " + std::to_string(o.indexTable.rows[s][p]);
         }
         out += "\n";
@@ -234,7 +234,7 @@ TEST(InputKinds, GeneratorsKeepTheirPromises)
             ItemBlock block = input_kinds::makeBlock(static_cast<Kind>(k), n, rng);
             input_kinds::endList(block, n, rng, true);
             int count = 0;
-            while (count < 32 && !input_kinds::endsList(block.items[count])) {
+            while (count < SUBSETPICK_MAX_ITEMS && !input_kinds::endsList(block.items[count])) {
                 ++count;
             }
             ASSERT_EQ(n, count) << input_kinds::kindName(static_cast<Kind>(k)) << ": "

@@ -96,7 +96,7 @@ int32_t unguarded(ItemBlock *b, IndexTable *i, SumTable *s)
 ItemBlock blockFromBits(const std::vector<uint32_t> &items, uint32_t target)
 {
     ItemBlock block;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
         block.items[i] = selection_cases::junkAfterItems(i);
     }
     std::memcpy(block.items, items.data(), items.size() * sizeof(uint32_t));
@@ -267,7 +267,7 @@ TEST(SignallingNaN, LeftAsTheCallersBits)
                (c.items[end] & 0x7FFFFFFFu) <= 0x7F800000u) {
             ++end;
         }
-        for (size_t i = end; i < 32; ++i) {
+        for (size_t i = end; i < SUBSETPICK_MAX_ITEMS; ++i) {
             EXPECT_EQ(0, std::memcmp(&block.items[i], &got.outcome.block.items[i], 4)) << "item " << i;
         }
     }

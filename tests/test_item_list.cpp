@@ -99,7 +99,7 @@ TEST(ItemList, TableOfCases)
     for (const ItemListCase &c : cases()) {
         SCOPED_TRACE(c.why);
         ItemBlock block;
-        for (int i = 0; i < 32; ++i) {
+        for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
             block.items[i] = i < static_cast<int>(c.items.size()) ? c.items[i] : -1000.5f - i;
         }
         block.target = c.target;
@@ -119,7 +119,7 @@ TEST(ItemList, TableOfCases)
         EXPECT_EQ(list.minCount, c.minCount);
         EXPECT_EQ(list.maxCount, c.maxCount);
         EXPECT_EQ(bitsOf(list.target), bitsOf(c.target));
-        for (int i = list.itemCount; i < 32; ++i) {
+        for (int i = list.itemCount; i < SUBSETPICK_MAX_ITEMS; ++i) {
             EXPECT_EQ(bitsOf(block.items[i]), bitsOf(before.items[i])) << "item " << i << " after the list";
         }
         EXPECT_EQ(bitsOf(block.target), bitsOf(before.target));

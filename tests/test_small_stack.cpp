@@ -33,14 +33,14 @@ std::vector<SelectionCase> thirtyTwoItemCases()
     // word 2^16 + 1, which stops the walk (the tolerance of a zero target is
     // zero).  Sorting moves every 1 past every -1.
     SelectionCase balanced{"sixteen 1s and sixteen -1s interleaved, target 0", {}, 0.0f, {}, {}};
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
         balanced.items.push_back(i % 2 == 0 ? 1.0f : -1.0f);
     }
     cases.push_back(balanced);
     // Descending values, the sort's worst order; five totals of exactly 3
     // among the 1s stop the walk early.
     SelectionCase descending{"32 values descending to a run of 1s, target 3", {}, 3.0f, {}, {}};
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
         descending.items.push_back(i < 24 ? static_cast<float>(40 - i) : 1.0f);
     }
     cases.push_back(descending);

@@ -20,10 +20,10 @@ int main()
     }
 
     // The plain-array overload for C++ callers.
-    float block[33] = {30, 10, 25, 12.5f, 8, 40, 0};
-    block[32] = 50;
-    int32_t rows[160];
-    float totals[5];
+    float block[SUBSETPICK_BLOCK_LENGTH] = {30, 10, 25, 12.5f, 8, 40, 0};
+    block[SUBSETPICK_TARGET_INDEX] = 50;
+    int32_t rows[SUBSETPICK_INDEX_ENTRIES];
+    float totals[SUBSETPICK_ROWS];
     if (subsetpick(block, rows, totals) != 1 || rows[0] != 2 || rows[1] != 6 || rows[2] != 0 ||
         selection_cases::bitsOf(totals[4]) != selection_cases::bitsOf(45.5f)) {
         std::printf("plain-array overload: wrong result\n");

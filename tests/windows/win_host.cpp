@@ -555,7 +555,7 @@ void groupSmallStack(const Module &m)
     // interleaved, target 0 (the first zero total, word 2^16 + 1, stops the
     // walk); and the table's own 32-item cases.
     SelectionCase balanced{"sixteen 1s and sixteen -1s interleaved, target 0", {}, 0.0f, {}, {}};
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
         balanced.items.push_back(i % 2 == 0 ? 1.0f : -1.0f);
     }
     {
@@ -563,9 +563,9 @@ void groupSmallStack(const Module &m)
         CallRecord record;
         const CallOutcome walk =
             selection_cases::runCase(CheckedCall{referenceStdcall, 0, nullptr, &record}, balanced);
-        for (int s = 0; s < 5; ++s) {
+        for (int s = 0; s < SUBSETPICK_ROWS; ++s) {
             std::vector<int32_t> row;
-            for (int p = 0; p < 32 && walk.indexTable.rows[s][p] != 0; ++p) {
+            for (int p = 0; p < SUBSETPICK_ROW_ENTRIES && walk.indexTable.rows[s][p] != 0; ++p) {
                 row.push_back(walk.indexTable.rows[s][p]);
             }
             if (!row.empty()) {
