@@ -71,6 +71,8 @@ int main() { return 0; }
 ]=] SUBSETPICK_PLAIN_DOUBLE_ARITHMETIC)
 cmake_pop_check_state()
 if(NOT SUBSETPICK_PLAIN_DOUBLE_ARITHMETIC)
+  # Not kept, so that the next configure (with other flags) asks again.
+  unset(SUBSETPICK_PLAIN_DOUBLE_ARITHMETIC CACHE)
   message(FATAL_ERROR "The C++ compiler (${CMAKE_CXX_COMPILER}) does not do plain IEEE double "
     "arithmetic with the flags '${SUBSETPICK_NUMBER_FLAGS}'; see src/plain_double_arithmetic.h")
 endif()
