@@ -211,9 +211,13 @@ std::vector<Row> &rows()
 }
 
 // Passes the runs on to the console (only the aggregates when there are
-// repetitions) and keeps each repetition's time per call.
+// repetitions) and keeps each repetition's time per call.  Without colour:
+// a reporter of our own does not follow --benchmark_color, and the output
+// mostly ends up in logs.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         std::vector<Run> shown;

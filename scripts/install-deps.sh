@@ -12,6 +12,9 @@ for stage in "$@"; do
     sanitize) add clang; add libclang-rt-14-dev; add valgrind ;;
     fuzz) add clang; add libclang-rt-14-dev ;;
     bench) add libbenchmark-dev ;;
+    cross)
+      add g++-aarch64-linux-gnu; add g++-s390x-linux-gnu; add g++-i686-linux-gnu
+      add qemu-user; add emscripten; add nodejs ;;
     windows)
       add g++-mingw-w64-i686-win32; add g++-mingw-w64-x86-64-win32
       add wine; add wine64; add wine32:i386; add python3-pefile; add zip

@@ -5,6 +5,7 @@
 #define SUBSETPICK_SELECTION_H
 
 #include "subsetpick.h"
+#include "plain_double_arithmetic.h"
 
 #include <cstdint>
 

@@ -10,6 +10,7 @@
 #ifndef SUBSETPICK_INPUT_KINDS_H
 #define SUBSETPICK_INPUT_KINDS_H
 
+#include "selection_cases.h"
 #include "subsetpick.h"
 
 #include <cctype>
@@ -21,19 +22,9 @@
 
 namespace input_kinds {
 
-inline float floatBits(uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-inline uint32_t bitsFloat(float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
+// Floats from bits and back: the case table's pair.
+using selection_cases::bitsOf;
+using selection_cases::floatFromBits;
 
 inline bool endsList(float v) { return v == 0.0f || v != v; }
 
@@ -152,7 +143,7 @@ inline float randomNaN(Rng &rng)
         payload = 1;
     }
     const uint32_t sign = rng.percent(50) ? 0x80000000u : 0u;
-    return floatBits(sign | 0x7F800000u | (quiet ? 0x00400000u : 0u) | payload);
+    return floatFromBits(sign | 0x7F800000u | (quiet ? 0x00400000u : 0u) | payload);
 }
 
 // Any non-zero, non-NaN float that a caller might leave after the end of
@@ -166,7 +157,7 @@ inline float randomJunk(Rng &rng)
     default: {
         float f;
         do {
-            f = floatBits(rng.bits32());
+            f = floatFromBits(rng.bits32());
         } while (f == 0.0f);
         return f;
     }
@@ -185,8 +176,8 @@ inline void endList(ItemBlock &block, int n, Rng &rng, bool varied)
         switch (rng.range(0, 4)) {
         case 0: end = 0.0f; break;
         case 1: end = -0.0f; break;
-        case 2: end = floatBits(0x7FC00000u); break;                   // the default quiet NaN
-        case 3: end = floatBits(0x7F800001u | (rng.bits32() & 0x3FFFFFu)); break;  // signalling
+        case 2: end = floatFromBits(0x7FC00000u); break;                   // the default quiet NaN
+        case 3: end = floatFromBits(0x7F800001u | (rng.bits32() & 0x3FFFFFu)); break;  // signalling
         default: end = randomNaN(rng); break;
         }
     }
@@ -248,11 +239,11 @@ inline void applyTargetStyle(ItemBlock &block, int n, TargetStyle style, Rng &rn
         break;
     case TargetStyle::Tiny: {
         const uint32_t tiny[] = {0x00000001u, 0x00000003u, 0x007FFFFFu, 0x00800000u, 0x0DA24260u};
-        block.target = floatBits(tiny[rng.range(0, 4)]);
+        block.target = floatFromBits(tiny[rng.range(0, 4)]);
         break;
     }
-    case TargetStyle::PlusInfinity: block.target = floatBits(0x7F800000u); break;
-    case TargetStyle::MinusInfinity: block.target = floatBits(0xFF800000u); break;
+    case TargetStyle::PlusInfinity: block.target = floatFromBits(0x7F800000u); break;
+    case TargetStyle::MinusInfinity: block.target = floatFromBits(0xFF800000u); break;
     case TargetStyle::NotANumber: block.target = randomNaN(rng); break;
     case TargetStyle::Unreachable:
         block.target = s.smallestPositive > 0.0f ? s.smallestPositive * 0.5f : -1.0f;
@@ -330,7 +321,7 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
     }
     case Kind::PowersOfTwo:
         for (int i = 0; i < n; ++i) {
-            const float p = floatBits(static_cast<uint32_t>(127 + rng.range(-8, 16)) << 23);
+            const float p = floatFromBits(static_cast<uint32_t>(127 + rng.range(-8, 16)) << 23);
             items[i] = rng.percent(10) ? -p : p;
         }
         block.target = rng.percent(50) ? randomSubsetTotal(block, n, rng) : fraction(0.1, 0.9);
@@ -338,7 +329,7 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
     case Kind::WideRange:
         for (int i = 0; i < n; ++i) {
             const uint32_t exponent = static_cast<uint32_t>(127 + rng.range(-60, 60));
-            items[i] = floatBits((exponent << 23) | (rng.bits32() & 0x007FFFFFu));
+            items[i] = floatFromBits((exponent << 23) | (rng.bits32() & 0x007FFFFFu));
         }
         block.target = rng.percent(50) ? randomSubsetTotal(block, n, rng) : fraction(0.1, 0.9);
         break;
@@ -349,7 +340,7 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
             if (rng.percent(15)) {
                 bits |= 0x80000000u;
             }
-            items[i] = floatBits(bits);
+            items[i] = floatFromBits(bits);
         }
         block.target = rng.percent(50) ? randomSubsetTotal(block, n, rng) : fraction(0.1, 0.9);
         break;
@@ -359,11 +350,11 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
             if (rng.percent(20)) {
                 bits |= 0x80000000u;
             }
-            items[i] = floatBits(bits);
+            items[i] = floatFromBits(bits);
         }
         // Mostly FLT_MAX itself or near it: double totals pass it, the
         // stored remainders and totals overflow to infinities.
-        block.target = rng.percent(50) ? FLT_MAX : floatBits(static_cast<uint32_t>(rng.range(0x7F000000, 0x7F7FFFFF)));
+        block.target = rng.percent(50) ? FLT_MAX : floatFromBits(static_cast<uint32_t>(rng.range(0x7F000000, 0x7F7FFFFF)));
         break;
     case Kind::BothInfinities:
     case Kind::OneInfinity: {
@@ -372,7 +363,7 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
         }
         if (n > 0) {
             const int a = rng.range(0, n - 1);
-            items[a] = rng.percent(50) ? floatBits(0x7F800000u) : floatBits(0xFF800000u);
+            items[a] = rng.percent(50) ? floatFromBits(0x7F800000u) : floatFromBits(0xFF800000u);
             if (kind == Kind::BothInfinities && n > 1) {
                 int b = rng.range(0, n - 2);
                 b += b >= a ? 1 : 0;
@@ -459,7 +450,7 @@ inline std::string blockToHex(const ItemBlock &block)
     char word[12];
     for (int i = 0; i < 33; ++i) {
         const float v = i < 32 ? block.items[i] : block.target;
-        std::snprintf(word, sizeof word, "%s%08X", i == 0 ? "" : " ", static_cast<unsigned>(bitsFloat(v)));
+        std::snprintf(word, sizeof word, "%s%08X", i == 0 ? "" : " ", static_cast<unsigned>(bitsOf(v)));
         out += word;
     }
     return out;
@@ -484,7 +475,7 @@ inline bool blockFromHex(const char *text, ItemBlock *block)
             bits = bits * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
             ++digits;
         }
-        const float v = floatBits(bits);
+        const float v = floatFromBits(bits);
         if (count < 32) {
             block->items[count] = v;
         } else {

@@ -1,5 +1,6 @@
 // The worked cases, run against the library and against the reference walk.
 #include "reference.h"
+#include "row_test_name.h"
 #include "selection_harness.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,7 @@ TEST_P(WorkedCase, ReferenceWalk)
 
 std::string caseName(const ::testing::TestParamInfo<SelectionCase> &info)
 {
-    std::string name;
-    for (const char *p = info.param.why; *p; ++p) {
-        const char ch = *p;
-        name += ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) ? ch : '_';
-    }
-    return std::to_string(info.index) + "_" + name;
+    return rowTestName(info.index, info.param.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WorkedCase, ::testing::ValuesIn(selection_cases::allCases()), caseName);

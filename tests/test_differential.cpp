@@ -8,6 +8,7 @@
 //                            item counts up to 24 (or SUBSETPICK_SOAK_MAX_N)
 //   SUBSETPICK_REPLAY=<hex>  run one block, as printed by a failure
 #include "input_kinds.h"
+#include "random_cases.h"
 #include "reference.h"
 #include "selection.h"
 #include "selection_harness.h"
@@ -23,7 +24,6 @@ namespace {
 
 using input_kinds::Kind;
 using input_kinds::Rng;
-using input_kinds::TargetStyle;
 using selection_cases::CallOutcome;
 
 #ifndef SUBSETPICK_DEFAULT_SOAK
@@ -75,63 +75,11 @@ CallOutcome runOn(Routine routine, const ItemBlock &block)
     return selection_cases::runOnBlock(routine, block);
 }
 
-// Most cases are small, where the interesting structure (ties, bounds,
-// rounding, the early stop) already shows and the reference is cheap; a
-// few percent reach 17 to 20 items (or up to the soak limit), where a fast
-// search's pruning and splitting have room to go wrong.
-int itemCountFor(Kind kind, Rng &rng, const Settings &s)
-{
-    if (input_kinds::walkStaysCheap(kind)) {
-        return rng.range(0, 32);
-    }
-    const int r = rng.range(0, 999);
-    if (!s.soak) {
-        if (r < 850) {
-            return rng.range(0, 12);
-        }
-        if (r < 990) {
-            return rng.range(13, 16);
-        }
-        // 17 to 20, the smaller counts more often: each item doubles the walk.
-        const int a = rng.range(0, 3), b = rng.range(0, 3);
-        return 17 + (a < b ? a : b);
-    }
-    // Soak: the same shape, with each bucket's share set so that the
-    // buckets cost about the same (a walk over 24 items takes a second or
-    // two): roughly 5 s per 1000 cases.
-    if (r < 700) {
-        return rng.range(0, 12);
-    }
-    if (r < 950 || s.maxItemCount < 17) {
-        return rng.range(13, s.maxItemCount < 16 ? s.maxItemCount : 16);
-    }
-    if (r < 995 || s.maxItemCount < 21) {
-        return rng.range(17, s.maxItemCount < 20 ? s.maxItemCount : 20);
-    }
-    return rng.range(21, s.maxItemCount);
-}
-
-struct GeneratedCase {
-    ItemBlock block;
-    int itemCount;
-    TargetStyle style;
-};
+using random_cases::GeneratedCase;
 
 GeneratedCase generate(Kind kind, Rng &rng, const Settings &s)
 {
-    GeneratedCase c{};
-    c.itemCount = itemCountFor(kind, rng, s);
-    c.block = input_kinds::makeBlock(kind, c.itemCount, rng);
-    // A kind whose walk is cheap only with its own target keeps it beyond
-    // 16 items; otherwise four cases in ten get another target style.
-    const bool mayRestyle = !(input_kinds::walkStaysCheap(kind) && c.itemCount > 16);
-    c.style = TargetStyle::Natural;
-    if (mayRestyle && rng.percent(40)) {
-        c.style = static_cast<TargetStyle>(rng.range(1, input_kinds::kTargetStyleCount - 1));
-    }
-    input_kinds::applyTargetStyle(c.block, c.itemCount, c.style, rng);
-    input_kinds::endList(c.block, c.itemCount, rng, rng.percent(30));
-    return c;
+    return random_cases::generate(kind, rng, s.soak, s.maxItemCount);
 }
 
 // Rows and totals of one outcome, for the failure report.

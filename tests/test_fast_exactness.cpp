@@ -4,6 +4,7 @@
 // larger than the target (they never fit, and only set the lower size bound
 // to 1) or repeat a value already there.
 #include "reference.h"
+#include "row_test_name.h"
 #include "selection.h"
 #include "selection_harness.h"
 
@@ -161,12 +162,7 @@ TEST_P(FastAgainstWalk, SameOutcome)
 
 std::string rowName(const ::testing::TestParamInfo<AgainstWalk> &info)
 {
-    std::string name;
-    for (const char *p = info.param.why; *p && name.size() < 60; ++p) {
-        const char ch = *p;
-        name += ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) ? ch : '_';
-    }
-    return std::to_string(info.index) + "_" + name;
+    return rowTestName(info.index, info.param.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FastAgainstWalk, ::testing::ValuesIn(rows()), rowName);

@@ -2,6 +2,7 @@
 // default-state results bit for bit, raises no signal, and is exactly what
 // the caller finds after the call.
 #include "fp_hostile_states.h"
+#include "row_test_name.h"
 #include "selection.h"
 #include "selection_harness.h"
 
@@ -172,12 +173,7 @@ TEST_P(InHostileState, SameResultsNoTrapStateKept)
 
 std::string stateName(const ::testing::TestParamInfo<fp_states::HostileState> &info)
 {
-    std::string name = std::to_string(info.index) + "_";
-    for (const char *p = info.param.why; *p; ++p) {
-        const char ch = *p;
-        name += ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) ? ch : '_';
-    }
-    return name;
+    return rowTestName(info.index, info.param.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InHostileState, ::testing::ValuesIn(fp_states::hostileStates()),

@@ -152,7 +152,7 @@ TEST(SmallStack, ThirtyTwoItemsOn96KiB)
 // same harness around a routine that does nothing.  Every kind of input and
 // every style of target at 20 to 32 items: the deepest searches are the
 // ones that fill the fast search's tables and recurse over all the bits.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define SUBSETPICK_STACK_IS_PADDED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -222,7 +222,11 @@ TEST(SmallStack, RoutineNeedsAtMost64KiBForAnyKindOfInput)
     const size_t own = deepest > harness ? deepest - harness : 0;
     std::printf("routine's own stack: %zu bytes at most (%s)\n", own, deepestInput.c_str());
     RecordProperty("routine_stack_bytes", static_cast<int>(own));
-#if !defined(SUBSETPICK_STACK_IS_PADDED)
+#if defined(SUBSETPICK_STACK_IS_PADDED)
+    GTEST_SKIP() << "the 64 KiB bound is not asserted: this build's sanitizer pads every stack frame "
+                    "(measured "
+                 << own << " bytes); the plain build asserts it";
+#else
     EXPECT_LE(own, size_t{64 * 1024}) << deepestInput;
 #endif
 }

@@ -1,41 +1,58 @@
 // Sixteen threads call the routine at the same time, each on its own arrays:
-// every result equals the one a single thread gets.
+// every result equals the one a single thread gets.  The calls must really
+// overlap for that to mean anything, so the threads start together and
+// some inputs keep the fast search busy for a while; the overlap is
+// measured and asserted.
+#include "input_kinds.h"
 #include "selection_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using selection_cases::CallOutcome;
-using selection_cases::SelectionCase;
+using Clock = std::chrono::steady_clock;
 
 int32_t library(ItemBlock *b, IndexTable *i, SumTable *s) { return subsetpick(b, i, s); }
 
-// A few calls that take long enough (a full walk of 2^16 to 2^18 words) for
-// the threads to overlap; the worked cases alone finish in microseconds.
-std::vector<SelectionCase> longerCases()
+struct Input {
+    std::string why;
+    ItemBlock block;
+};
+
+// The worked cases, which finish in microseconds, and 32-item inputs of the
+// kinds the fast search takes longest over (its tables filled, many high
+// parts to visit): each of those calls lasts long enough for the others to
+// run into it.
+std::vector<Input> inputs()
 {
-    std::vector<SelectionCase> cases;
-    const int sizes[] = {16, 17, 18};
-    for (int n : sizes) {
-        SelectionCase c{"distinct values, no early stop", {}, 0, {}, {}};
-        for (int i = 0; i < n; ++i) {
-            c.items.push_back(static_cast<float>((i * 7) % n + 1) + 0.25f);
-        }
-        c.items.push_back(0.0f);
-        c.target = static_cast<float>(n) * 2.0f + 0.1f;
-        cases.push_back(c);
+    std::vector<Input> all;
+    for (const selection_cases::SelectionCase &c : selection_cases::allCases()) {
+        all.push_back({c.why, selection_cases::blockFor(c)});
     }
-    return cases;
+    const input_kinds::Kind busy[] = {input_kinds::Kind::Tenths, input_kinds::Kind::MixedSigns,
+                                      input_kinds::Kind::NoneWithinTolerance};
+    for (input_kinds::Kind kind : busy) {
+        // The benchmark's seed for these inputs, so that its timings say
+        // how long these calls take.
+        input_kinds::Rng rng(input_kinds::streamSeed(0xBE7C4ull, 32u * 64u + static_cast<uint64_t>(kind)));
+        all.push_back({std::string(input_kinds::kindName(kind)) + " at 32 items",
+                       input_kinds::makeBlock(kind, 32, rng)});
+    }
+    return all;
 }
 
-// All threads start together, so the calls really overlap.
+// All threads start together.
 class StartLine {
 public:
     explicit StartLine(int count) : waiting_(count) {}
@@ -55,35 +72,82 @@ private:
     int waiting_;
 };
 
+struct Span {
+    Clock::time_point start, end;
+};
+
+// The most calls in flight at one moment, over every thread's spans.
+int mostAtOnce(const std::vector<std::vector<Span>> &spans)
+{
+    std::vector<std::pair<Clock::time_point, int>> events;
+    for (const auto &thread : spans) {
+        for (const Span &s : thread) {
+            events.push_back({s.start, +1});
+            events.push_back({s.end, -1});
+        }
+    }
+    // At equal times an end comes before a start: touching is not overlapping.
+    std::sort(events.begin(), events.end());
+    int now = 0, most = 0;
+    for (const auto &e : events) {
+        now += e.second;
+        most = std::max(most, now);
+    }
+    return most;
+}
+
+// Whether one of thread t's calls ran while another thread's call did.
+bool overlapsAnother(const std::vector<std::vector<Span>> &spans, size_t t)
+{
+    for (const Span &mine : spans[t]) {
+        for (size_t u = 0; u < spans.size(); ++u) {
+            if (u == t) {
+                continue;
+            }
+            for (const Span &theirs : spans[u]) {
+                if (mine.start < theirs.end && theirs.start < mine.end) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 TEST(Threads, SixteenAtOnceMatchOneAtATime)
 {
-    std::vector<SelectionCase> cases = selection_cases::allCases();
-    for (const SelectionCase &c : longerCases()) {
-        cases.push_back(c);
-    }
+    const std::vector<Input> all = inputs();
     std::vector<CallOutcome> single;
-    for (const SelectionCase &c : cases) {
-        single.push_back(selection_cases::runCase(library, c));
+    double longest = 0;
+    for (const Input &in : all) {
+        const Clock::time_point t0 = Clock::now();
+        single.push_back(selection_cases::runOnBlock(library, in.block));
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
 
     constexpr int kThreads = 16;
-    constexpr int kRounds = 4;
+    constexpr int kRounds = 2;
     for (int round = 0; round < kRounds; ++round) {
-        // Each thread works through the table from its own starting point,
-        // so at any moment different threads are on different cases.
+        // Each thread works through the inputs from its own starting point,
+        // so at any moment different threads are on different inputs.
         std::vector<std::string> failures(kThreads);
+        std::vector<std::vector<Span>> spans(kThreads);
         StartLine start(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
                 start.arriveAndWait();
-                const size_t n = cases.size();
+                const size_t n = all.size();
                 for (size_t k = 0; k < n; ++k) {
                     const size_t i = (static_cast<size_t>(t) * 5 + static_cast<size_t>(round) + k) % n;
-                    const CallOutcome got = selection_cases::runCase(library, cases[i]);
+                    Span span;
+                    span.start = Clock::now();
+                    const CallOutcome got = selection_cases::runOnBlock(library, all[i].block);
+                    span.end = Clock::now();
+                    spans[static_cast<size_t>(t)].push_back(span);
                     const std::string diff = selection_cases::outcomeDifferences(single[i], got);
                     if (!diff.empty()) {
-                        failures[static_cast<size_t>(t)] += std::string(cases[i].why) + ":\n" + diff;
+                        failures[static_cast<size_t>(t)] += all[i].why + ":\n" + diff;
                     }
                 }
             });
@@ -94,6 +158,20 @@ TEST(Threads, SixteenAtOnceMatchOneAtATime)
         for (int t = 0; t < kThreads; ++t) {
             EXPECT_EQ("", failures[static_cast<size_t>(t)]) << "round " << round << ", thread " << t;
         }
+
+        // Calls in flight at once include calls whose thread the scheduler
+        // paused: on two cores as on sixteen, that is where shared state
+        // would be overwritten.
+        const int most = mostAtOnce(spans);
+        int overlapping = 0;
+        for (size_t t = 0; t < spans.size(); ++t) {
+            overlapping += overlapsAnother(spans, t) ? 1 : 0;
+        }
+        std::printf("round %d: at most %d calls at once; %d of %d threads overlapped another "
+                    "(longest single call %.2f ms)\n",
+                    round, most, overlapping, kThreads, longest);
+        EXPECT_GE(most, kThreads / 4) << "the calls hardly overlapped";
+        EXPECT_EQ(kThreads, overlapping) << "some thread ran all its calls alone";
     }
 }
 

@@ -3,6 +3,7 @@
 # works and that the fast search and the plain walk still agree on its
 # inputs.  Not a measurement: see docs/performance.md for the full run.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 cmake --preset bench
 cmake --build --preset bench --target subsetpick_bench
 build/bench/bench/subsetpick_bench --max_n=20 --walk_max_n=20 \

@@ -3,6 +3,7 @@
 # against the plain walk for a bounded time, from a generated seed corpus.
 # SUBSETPICK_FUZZ_SECONDS overrides the 60 s budget.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 cmake --preset fuzz
 cmake --build --preset fuzz
 

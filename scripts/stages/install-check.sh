@@ -91,28 +91,33 @@ read -r -a pc_flags <<<"$(pkg-config --cflags --libs subsetpick)"
 quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/c_caller.c" "${pc_flags[@]}" -o "$work/pc_c_caller"
 LD_LIBRARY_PATH=$libdir "$work/pc_c_caller" || fail "pkg-config C caller"
 
-# The differential run: the installed library against the plain walk, which
-# is compiled here from the routine's sources (all but the export).
-core_sources=()
-for f in "$src"/src/*.cpp; do
-  [[ $(basename "$f") == subsetpick.cpp ]] || core_sources+=("$f")
-done
+# The worked-case table from C++ through pkg-config.
 read -r -a gtest_flags <<<"$(pkg-config --cflags --libs gtest_main)"
-quiet c++ -std=c++17 -O2 -ffp-contract=off -fno-fast-math -pthread \
-  -I"$src/tests" -I"$src/src" \
-  "$src/tests/test_differential.cpp" "$src/tests/test_cases.cpp" "$src/tests/reference.cpp" \
-  "${core_sources[@]}" "${pc_flags[@]}" "${gtest_flags[@]}" -o "$work/pc_differential"
-nm "$work/pc_differential" | grep -Eq '^ +U subsetpick$' ||
+quiet c++ -std=c++17 -Wall -Wextra -Werror -I"$src/tests" "$src/tests/install_consumer/consumer_cases.cpp" \
+  "${pc_flags[@]}" -o "$work/pc_cases"
+LD_LIBRARY_PATH=$libdir "$work/pc_cases" || fail "pkg-config C++ consumer (cases)"
+
+# The differential run: the installed library against the plain walk, which
+# the consumer project compiles from the routine's sources with the
+# project's own source list and number flags (cmake/SubsetpickCore.cmake).
+step "shared: differential run, installed library against the plain walk"
+quiet cmake -S "$src/tests/install_consumer" -B "$work/consumer-differential" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$shared" -DSUBSETPICK_SOURCE_DIR="$src"
+quiet cmake --build "$work/consumer-differential" -j "$jobs" --target consumer_differential
+differential=$work/consumer-differential/consumer_differential
+nm "$differential" | grep -Eq '^ +U subsetpick$' ||
   fail "the differential program does not take subsetpick from the installed library"
-LD_LIBRARY_PATH=$libdir quiet "$work/pc_differential" --gtest_filter='WorkedCase*:InputKinds*' --gtest_brief=1
+ldd "$differential" | grep -q "$shared/" ||
+  fail "the differential program is not linked to the installed library"
+LD_LIBRARY_PATH=$libdir quiet "$differential" --gtest_filter='WorkedCase*:InputKinds*' --gtest_brief=1
 # One process per kind of input, spread over the cores.
-LD_LIBRARY_PATH=$libdir "$work/pc_differential" --gtest_list_tests --gtest_filter='Kinds/*' |
+LD_LIBRARY_PATH=$libdir "$differential" --gtest_list_tests --gtest_filter='Kinds/*' |
   awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}' >"$work/kinds"
 [[ $(wc -l <"$work/kinds") -ge 10 ]] || fail "expected the differential kinds, got: $(cat "$work/kinds")"
-export LD_LIBRARY_PATH=$libdir work
+export LD_LIBRARY_PATH=$libdir work differential
 # shellcheck disable=SC2016
 if ! xargs -P "$jobs" -I{} sh -c \
-  'log="$work/diff-$(echo "$1" | tr / _).log"; "$work/pc_differential" --gtest_filter="$1" >"$log" 2>&1 || { cat "$log"; exit 1; }' \
+  'log="$work/diff-$(echo "$1" | tr / _).log"; "$differential" --gtest_filter="$1" >"$log" 2>&1 || { cat "$log"; exit 1; }' \
   _ {} <"$work/kinds"; then
   fail "installed library differs from the plain walk"
 fi

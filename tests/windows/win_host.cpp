@@ -18,6 +18,7 @@
 #include "expected_version.h"
 #include "fp_hostile_states.h"
 #include "input_kinds.h"
+#include "random_cases.h"
 #include "reference.h"
 #include "selection_harness.h"
 #include "stack_switch.h"
@@ -213,28 +214,6 @@ uint64_t runSeed()
     return static_cast<uint64_t>(now.QuadPart) ^ (static_cast<uint64_t>(std::time(nullptr)) << 20);
 }
 
-// Mostly small blocks, where ties, bounds, rounding and the early stop
-// already show and the plain walk is cheap; a few reach 17 to 20 items.
-ItemBlock randomBlock(input_kinds::Kind kind, input_kinds::Rng &rng, int *itemCount)
-{
-    using input_kinds::TargetStyle;
-    int n;
-    if (input_kinds::walkStaysCheap(kind)) {
-        n = rng.range(0, 32);
-    } else {
-        const int r = rng.range(0, 999);
-        n = r < 800 ? rng.range(0, 12) : r < 985 ? rng.range(13, 16) : rng.range(17, 20);
-    }
-    ItemBlock block = input_kinds::makeBlock(kind, n, rng);
-    if (!(input_kinds::walkStaysCheap(kind) && n > 16) && rng.percent(40)) {
-        const auto style = static_cast<TargetStyle>(rng.range(1, input_kinds::kTargetStyleCount - 1));
-        input_kinds::applyTargetStyle(block, n, style, rng);
-    }
-    input_kinds::endList(block, n, rng, rng.percent(30));
-    *itemCount = n;
-    return block;
-}
-
 // ---------------------------------------------------------------------------
 // Groups
 
@@ -309,8 +288,9 @@ void groupRandom(const Module &m, long count)
     for (long i = 0; i < count && shownFailures < 5; ++i) {
         const auto kind = static_cast<input_kinds::Kind>(i % input_kinds::kKindCount);
         input_kinds::Rng rng(input_kinds::streamSeed(seed, static_cast<uint64_t>(i)));
-        int n = 0;
-        const ItemBlock block = randomBlock(kind, rng, &n);
+        const random_cases::GeneratedCase generated = random_cases::generate(kind, rng, false, 20);
+        const ItemBlock &block = generated.block;
+        const int n = generated.itemCount;
         CallRecord record;
         const CallOutcome dll = runOnBlock(CheckedCall{m.byName, 0, nullptr, &record}, block);
         CallRecord walkRecord;
@@ -450,8 +430,8 @@ void groupHostile(const Module &m)
     }
     for (int i = 0; i < kRandomPerState; ++i) {
         input_kinds::Rng rng(input_kinds::streamSeed(seed, static_cast<uint64_t>(i)));
-        int n = 0;
-        blocks.push_back(randomBlock(static_cast<input_kinds::Kind>(i % input_kinds::kKindCount), rng, &n));
+        const auto kind = static_cast<input_kinds::Kind>(i % input_kinds::kKindCount);
+        blocks.push_back(random_cases::generate(kind, rng, false, 20).block);
     }
     std::vector<CallOutcome> expected;
     for (const ItemBlock &b : blocks) {

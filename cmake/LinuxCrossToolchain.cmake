@@ -1,0 +1,16 @@
+# What the Linux cross toolchain files share: Debian's cross compilers for
+# the triple, and qemu-user to run the tests.  The caller sets
+# CMAKE_SYSTEM_PROCESSOR and SUBSETPICK_CROSS_TRIPLE.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${SUBSETPICK_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${SUBSETPICK_CROSS_TRIPLE}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${SUBSETPICK_CROSS_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# -L: the target's loader and libraries from the cross packages.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    qemu-${CMAKE_SYSTEM_PROCESSOR} -L /usr/${SUBSETPICK_CROSS_TRIPLE})
