@@ -41,6 +41,9 @@ struct BenchKind {
     TargetStyle style;
     // Makes the generated block harder in the way the name says.
     void (*adjust)(ItemBlock &block, int n);
+    // Smallest item count timed: the kinds that are hard only for many
+    // items start at 24.
+    int fromN = 0;
 };
 
 // 32 (or n) equal amounts and a target halfway between the two multiples
@@ -80,6 +83,19 @@ const BenchKind kBenchKinds[] = {
     {"UnreachableTarget", Kind::UnreachableTarget, TargetStyle::Natural, nullptr},
     {"BothInfinities", Kind::BothInfinities, TargetStyle::Natural, nullptr},
     {"NaNTarget", Kind::Prices, TargetStyle::NotANumber, nullptr},
+    // Inputs like callers' (repeated prices, few distinct amounts, money
+    // with two decimals, one stray tiny or huge item), each with a target
+    // off the grid of its totals near the middle of the sum.
+    {"OnesTwosAndTiny", Kind::OnesTwosAndTiny, TargetStyle::Natural, nullptr, 24},
+    {"IntegersAndTiny", Kind::IntegersAndTiny, TargetStyle::Natural, nullptr, 24},
+    {"IntegersAndHuge", Kind::IntegersAndHuge, TargetStyle::Natural, nullptr, 24},
+    {"IntegersAndMicro", Kind::IntegersAndMicro, TargetStyle::Natural, nullptr, 24},
+    {"RepeatedPrices", Kind::RepeatedPrices, TargetStyle::Natural, nullptr, 24},
+    {"ThreeDistinctTenths", Kind::ThreeDistinctTenths, TargetStyle::Natural, nullptr, 24},
+    {"FourDistinctCents", Kind::FourDistinctCents, TargetStyle::Natural, nullptr, 24},
+    {"TenthsMidTarget", Kind::TenthsMidTarget, TargetStyle::Natural, nullptr, 24},
+    {"DistinctCents", Kind::DistinctCents, TargetStyle::Natural, nullptr, 24},
+    {"SignedTenths", Kind::SignedTenths, TargetStyle::Natural, nullptr, 24},
 };
 
 // 4 and 12 beside the usual counts: small calls must stay as cheap as the
@@ -419,7 +435,7 @@ int main(int argc, char **argv)
 
     for (const BenchKind &k : kBenchKinds) {
         for (int n : kItemCounts) {
-            if (n > options.maxN) {
+            if (n > options.maxN || n < k.fromN) {
                 continue;
             }
             Input *in = makeInput(k, n);

@@ -30,7 +30,7 @@ using selection_cases::CallOutcome;
 #define SUBSETPICK_DEFAULT_SOAK 0
 #endif
 
-// Cases per kind in the default suite: 45000 in all, about 25 s of one
+// Cases per kind in the default suite: 70000 in all, about 35 s of one
 // core, nearly all of it in the reference walk over the cases with 13 to
 // 20 items (up to 2^20 words each); see itemCountFor.
 constexpr long kDefaultCasesPerKind = 2500;
