@@ -313,8 +313,10 @@ std::string describe(const Measurement &m)
     char text[64];
     if (m.verdict == Verdict::OverCap) {
         std::snprintf(text, sizeof text, "over %.3g s (cap)", m.seconds);
-    } else {
+    } else if (m.seconds < 1.0) {
         std::snprintf(text, sizeof text, "%.3f ms", m.seconds * 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f s", m.seconds);
     }
     return text;
 }
@@ -360,19 +362,21 @@ public:
                 std::printf("%6.0f s: %ld calls, %ld over the cap; slowest %s\n", elapsed(), calls_, overCap_,
                             pool_.empty() ? "-" : describe(best()).c_str());
                 std::fflush(stdout);
-                nextReport += 10;
+                nextReport = elapsed() + 10;
             }
         }
         std::printf("%ld calls in %.0f s, %ld over the cap\n", calls_, elapsed(), overCap_);
         return failures_ == 0;
     }
 
-    // Times the slowest again (the minimum of three calls, as one call is
-    // noisy) and prints them.
+    // Times the slowest again and prints them: the minimum of three calls,
+    // as one call of a few milliseconds is noisy; a call over a second is
+    // timed once more only.  A few more than are printed, as the order may
+    // change.
     void report()
     {
         std::vector<Candidate> retimed;
-        for (size_t i = 0; i < pool_.size() && i < static_cast<size_t>(options_.top) * 2; ++i) {
+        for (size_t i = 0; i < pool_.size() && i < static_cast<size_t>(options_.top) + 3; ++i) {
             Candidate c = pool_[i];
             c.seconds = 0;
             c.overCap = false;
@@ -384,12 +388,15 @@ public:
                     break;
                 }
                 c.seconds = r == 0 || m.seconds < c.seconds ? m.seconds : c.seconds;
+                if (m.seconds > 1.0) {
+                    break;
+                }
             }
             retimed.push_back(c);
         }
         std::sort(retimed.begin(), retimed.end(),
                   [](const Candidate &a, const Candidate &b) { return a.seconds > b.seconds; });
-        std::printf("\nslowest blocks (minimum of three calls; replay with --replay=\"<hex>\"):\n");
+        std::printf("\nslowest blocks (timed again; replay with --replay=\"<hex>\"):\n");
         for (size_t i = 0; i < retimed.size() && i < static_cast<size_t>(options_.top); ++i) {
             const Candidate &c = retimed[i];
             Measurement m;
