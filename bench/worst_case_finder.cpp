@@ -43,7 +43,6 @@ namespace {
 
 using input_kinds::Kind;
 using input_kinds::Rng;
-using input_kinds::bitsFloat;
 using input_kinds::floatBits;
 using selection_cases::CallOutcome;
 
@@ -237,27 +236,22 @@ const Kind kStartKinds[] = {
 
 bool usable(float v) { return !input_kinds::endsList(v); }
 
-float nearBits(float v, Rng &rng, int spread)
-{
-    return floatBits(bitsFloat(v) + static_cast<uint32_t>(rng.range(-spread, spread)));
-}
-
 float tinyItem(Rng &rng)
 {
     switch (rng.range(0, 3)) {
-    case 0: return nearBits(1e-30f, rng, 0x20000);
+    case 0: return input_kinds::floatNear(1e-30f, rng, 0x20000);
     case 1: return static_cast<float>((rng.percent(50) ? 1e-6 : 1e-5) * (1.0 + 9.0 * rng.unit()));
     case 2: return floatBits(static_cast<uint32_t>(rng.range(1, 0x007FFFFF)));  // subnormal
-    default: return nearBits(1e-10f, rng, 0x200000);
+    default: return input_kinds::floatNear(1e-10f, rng, 0x200000);
     }
 }
 
 float hugeItem(Rng &rng)
 {
     switch (rng.range(0, 2)) {
-    case 0: return nearBits(1e20f, rng, 0x20000);
-    case 1: return nearBits(1e30f, rng, 0x20000);
-    default: return nearBits(1e9f, rng, 0x200000);
+    case 0: return input_kinds::floatNear(1e20f, rng, 0x20000);
+    case 1: return input_kinds::floatNear(1e30f, rng, 0x20000);
+    default: return input_kinds::floatNear(1e9f, rng, 0x200000);
     }
 }
 
@@ -293,7 +287,7 @@ void mutate(ItemBlock &b, int n, Rng &rng)
     case 9: v = rng.percent(50) ? v * 2.0f : v * 0.5f; break;
     case 10: {  // the target a little off where it was
         const float t = b.target;
-        b.target = rng.percent(50) ? nearBits(t, rng, 1000)
+        b.target = rng.percent(50) ? input_kinds::floatNear(t, rng, 1000)
                                    : t + (rng.percent(50) ? 0.5f : -0.5f) * step;
         return;
     }
