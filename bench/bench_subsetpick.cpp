@@ -3,8 +3,9 @@
 //
 // Every answer is checked while timing: the fast search's outcome must equal
 // the plain walk's wherever the walk runs (the walk's outcome is worked out
-// once per input and kept); a benchmark whose answer differs stops with an
-// error and its row in the summary says so.
+// once per input and kept), and above that the walk's answer stated in
+// stated_answers.h; a benchmark whose answer differs stops with an error and
+// its row in the summary says so.
 //
 // Options (besides Google Benchmark's own --benchmark_* flags):
 //   --walk_max_n=N  time the plain walk up to N items (default 24); above
@@ -14,6 +15,11 @@
 //                   a benchmark whose first (untimed) call takes over S
 //                   seconds (default 1; 0: no limit) runs R repetitions
 //                   (default 3) of one call each instead
+//   --print_walk_answers
+//                   run the plain walk on every selected input above
+//                   --walk_max_n and print its answers in the form of
+//                   stated_answers.h, instead of timing (minutes per input
+//                   at 32 items)
 // Defaults injected unless given: --benchmark_repetitions=5,
 // --benchmark_min_time=0.1.  Colour only on a terminal, and never with
 // --benchmark_color=false.
@@ -21,6 +27,7 @@
 #include "input_kinds.h"
 #include "selection.h"
 #include "selection_harness.h"
+#include "stated_answers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -187,6 +194,22 @@ CallOutcome callOnce(int32_t (*routine)(ItemBlock *, IndexTable *, SumTable *), 
     return selection_cases::runOnBlock(routine, block);
 }
 
+// Everything a call leaves behind, as one number.
+uint64_t fingerprintOf(const CallOutcome &o)
+{
+    return stated_answers::fingerprint(o.result, o.block, o.indexTable, o.sumTable);
+}
+
+const stated_answers::StatedAnswer *statedAnswerFor(const Input *in)
+{
+    for (const auto &a : stated_answers::kStatedAnswers) {
+        if (in->kindName == a.kind && in->n == a.n) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
 void timeCalls(benchmark::State &state, Input *in, bool fast, bool check)
 {
     auto routine = fast ? library : plainWalk;
@@ -210,6 +233,12 @@ void timeCalls(benchmark::State &state, Input *in, bool fast, bool check)
                          in->kindName.c_str(), in->n, diff.c_str(),
                          input_kinds::blockToHex(in->block).c_str());
             state.SkipWithError("answer differs from the plain walk");
+        }
+    } else if (const stated_answers::StatedAnswer *stated = statedAnswerFor(in)) {
+        if (fingerprintOf(out) != stated->fingerprint) {
+            std::fprintf(stderr, "%s n=%d: answer differs from the plain walk's stated answer\nblock: %s\n",
+                         in->kindName.c_str(), in->n, input_kinds::blockToHex(in->block).c_str());
+            state.SkipWithError("answer differs from the stated answer");
         }
     }
 }
@@ -488,7 +517,12 @@ int main(int argc, char **argv)
     std::vector<char *> args;
     bool haveRepetitions = false, haveMinTime = false;
     std::string colour;
+    bool printWalkAnswers = false;
     for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--print_walk_answers") == 0) {
+            printWalkAnswers = true;
+            continue;
+        }
         if (i > 0 && (takeIntOption(argv[i], "--walk_max_n", &options.walkMaxN) ||
                       takeIntOption(argv[i], "--max_n", &options.maxN) ||
                       takeDoubleOption(argv[i], "--slow_call_seconds", &options.slowCallSeconds) ||
@@ -527,6 +561,15 @@ int main(int argc, char **argv)
             }
             Input *in = makeInput(k, n);
             const bool walk = n <= options.walkMaxN;
+            if (printWalkAnswers) {
+                if (!walk && selected(std::string("fast/") + k.name + "/" + std::to_string(n), options.filter)) {
+                    workOutWalk(in);
+                    std::printf("    {\"%s\", %d, 0x%016llXull},\n", k.name, n,
+                                static_cast<unsigned long long>(fingerprintOf(in->walk)));
+                    std::fflush(stdout);
+                }
+                continue;
+            }
             Row row{in, std::string("fast/") + k.name + "/" + std::to_string(n), ""};
             if (walk) {
                 row.walkName = std::string("walk/") + k.name + "/" + std::to_string(n);
@@ -551,6 +594,9 @@ int main(int argc, char **argv)
         }
     }
 
+    if (printWalkAnswers) {
+        return 0;
+    }
     SummaryReporter reporter(consoleOptions(colour));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary();
