@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,18 @@ enum class Kind : int {
     NoneWithinTolerance,  // even amounts, odd target: no early stop ever
     EqualRemainderFlood,  // many equal amounts, target between two multiples
     UnreachableTarget,    // every item larger than the target
+    // Money and counts as callers pass them, with a target half a step off
+    // the grid of totals at 30 to 70 % of the sum (no early stop):
+    OnesTwosAndTiny,      // 1s and 2s plus one to three items near 1e-30: inexact sums, huge ties
+    IntegersAndTiny,      // 1..20 plus one item near 1e-30
+    IntegersAndHuge,      // 1..20 plus one item near 1e20
+    IntegersAndMicro,     // 10..100 plus one item of 1e-6..1e-4
+    RepeatedPrices,       // a few multiples of 2.5, many repeats, and one odd price
+    ThreeDistinctTenths,  // three one-decimal amounts, repeated
+    FourDistinctCents,    // four two-decimal amounts, repeated
+    TenthsMidTarget,      // 0.1..0.7 with the target near the middle of the sum
+    DistinctCents,        // all different two-decimal amounts below 2
+    SignedTenths,         // one-decimal amounts of both signs
     Count
 };
 
@@ -96,7 +109,9 @@ inline const char *kindName(Kind k)
         "FewDistinct",     "AllEqual",        "PowersOfTwo",        "WideRange",
         "Subnormals",      "NearFloatMax",    "BothInfinities",     "OneInfinity",
         "RoundingRemainders", "EarlyStopPrices", "EarlyStopSmallFirst", "NoneWithinTolerance",
-        "EqualRemainderFlood", "UnreachableTarget"};
+        "EqualRemainderFlood", "UnreachableTarget", "OnesTwosAndTiny", "IntegersAndTiny",
+        "IntegersAndHuge", "IntegersAndMicro", "RepeatedPrices", "ThreeDistinctTenths",
+        "FourDistinctCents", "TenthsMidTarget", "DistinctCents", "SignedTenths"};
     return names[static_cast<int>(k)];
 }
 
@@ -252,6 +267,62 @@ inline void applyTargetStyle(ItemBlock &block, int n, TargetStyle style, Rng &rn
     case TargetStyle::FractionOfSum: block.target = static_cast<float>(rng.unit() * s.positive); break;
     case TargetStyle::SubsetSum: block.target = randomSubsetTotal(block, n, rng); break;
     case TargetStyle::Count: break;
+    }
+}
+
+// A target half a step off the grid of totals, at 30 to 70 % of sum.  No
+// total comes within the tolerance (a ten-thousandth of the target, below
+// half a step for the sums these kinds reach), so there is no early stop
+// and the search has to find the best totals where the most combinations
+// lie.
+inline float offGridTarget(double sum, double step, Rng &rng)
+{
+    const double share = 0.3 + 0.4 * rng.unit();
+    return static_cast<float>((std::floor(share * sum / step) + 0.5) * step);
+}
+
+// A float up to `spread` steps of the float grid from v (0x20000 steps are
+// about 1.5 % of a normal v): near v, but not always v.  (Not "near":
+// <windows.h> defines that as a macro.)
+inline float floatNear(float v, Rng &rng, int spread = 0x20000)
+{
+    return floatFromBits(bitsOf(v) + static_cast<uint32_t>(rng.range(-spread, spread)));
+}
+
+// Puts `count` outliers at random distinct positions of items[0..n-1].
+template <typename MakeOutlier>
+inline void placeOutliers(float *items, int n, int count, Rng &rng, MakeOutlier make)
+{
+    uint32_t taken = 0;
+    for (int placed = 0; placed < count && placed < n;) {
+        const int at = rng.range(0, n - 1);
+        if (taken & (1u << at)) {
+            continue;
+        }
+        taken |= 1u << at;
+        items[at] = make();
+        ++placed;
+    }
+}
+
+// n values drawn from a pool of `distinct` different ones made by `make`
+// (different from each other as floats).
+template <typename MakeValue>
+inline void fillFromPool(float *items, int n, int distinct, Rng &rng, MakeValue make)
+{
+    float pool[8];
+    for (int i = 0; i < distinct; ++i) {
+        bool repeated;
+        do {
+            pool[i] = make();
+            repeated = false;
+            for (int j = 0; j < i; ++j) {
+                repeated = repeated || pool[j] == pool[i];
+            }
+        } while (repeated);
+    }
+    for (int i = 0; i < n; ++i) {
+        items[i] = pool[i < distinct ? i : rng.range(0, distinct - 1)];
     }
 }
 
@@ -438,6 +509,83 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
         block.target = rng.percent(50) ? smallest * 0.5f : static_cast<float>(smallest - 0.01);
         break;
     }
+    case Kind::OnesTwosAndTiny:
+    case Kind::IntegersAndTiny:
+    case Kind::IntegersAndHuge:
+    case Kind::IntegersAndMicro: {
+        const int lo = kind == Kind::IntegersAndMicro ? 10 : 1;
+        const int hi = kind == Kind::OnesTwosAndTiny ? 2 : kind == Kind::IntegersAndMicro ? 100 : 20;
+        for (int i = 0; i < n; ++i) {
+            items[i] = static_cast<float>(rng.range(lo, hi));
+        }
+        const int outliers = kind == Kind::OnesTwosAndTiny ? rng.range(1, 3) : 1;
+        placeOutliers(items, n, outliers, rng, [&] {
+            switch (kind) {
+            case Kind::IntegersAndHuge: return floatNear(1e20f, rng);
+            case Kind::IntegersAndMicro:  // 1e-6..1e-5 or 1e-5..1e-4
+                return static_cast<float>((rng.percent(50) ? 1e-6 : 1e-5) * (1.0 + 9.0 * rng.unit()));
+            default: return floatNear(1e-30f, rng);
+            }
+        });
+        double wholeSum = 0.0;  // of the integers alone: the huge item never fits
+        for (int i = 0; i < n; ++i) {
+            wholeSum += items[i] >= 1.0f && items[i] < 1e6f ? items[i] : 0.0f;
+        }
+        block.target = offGridTarget(wholeSum, 1.0, rng);
+        break;
+    }
+    case Kind::RepeatedPrices: {
+        // Multiples of 2.5 add exactly; the odd price does not, and moves
+        // every total it is in off their grid.
+        fillFromPool(items, n, rng.range(2, 5), rng,
+                     [&] { return 2.5f * static_cast<float>(rng.range(1, 20)); });
+        if (n > 0) {
+            int cents;
+            do {
+                cents = rng.range(101, 4999);
+            } while (cents % 250 == 0);
+            items[rng.range(0, n - 1)] = priceFromCents(cents);
+        }
+        block.target = offGridTarget(sumsOf(block, n).positive, 2.5, rng);
+        break;
+    }
+    case Kind::ThreeDistinctTenths:
+        fillFromPool(items, n, n < 3 ? n : 3, rng,
+                     [&] { return static_cast<float>(rng.range(1, 99) / 10.0); });
+        block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
+        break;
+    case Kind::FourDistinctCents:
+        // Below 2, so that the sums (and the tolerance) stay below the
+        // half cent the target is off the grid.
+        fillFromPool(items, n, n < 4 ? n : 4, rng, [&] { return priceFromCents(rng.range(1, 199)); });
+        block.target = offGridTarget(sumsOf(block, n).positive, 0.01, rng);
+        break;
+    case Kind::TenthsMidTarget:
+        for (int i = 0; i < n; ++i) {
+            items[i] = static_cast<float>(rng.range(1, 7) / 10.0);
+        }
+        block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
+        break;
+    case Kind::DistinctCents:
+        for (int i = 0; i < n; ++i) {
+            bool repeated;
+            do {
+                items[i] = priceFromCents(rng.range(1, 199));
+                repeated = false;
+                for (int j = 0; j < i; ++j) {
+                    repeated = repeated || items[j] == items[i];
+                }
+            } while (repeated);
+        }
+        block.target = offGridTarget(sumsOf(block, n).positive, 0.01, rng);
+        break;
+    case Kind::SignedTenths:
+        for (int i = 0; i < n; ++i) {
+            const float m = static_cast<float>(rng.range(1, 99) / 10.0);
+            items[i] = rng.percent(40) ? -m : m;
+        }
+        block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
+        break;
     case Kind::Count: break;
     }
     return block;

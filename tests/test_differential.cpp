@@ -30,7 +30,7 @@ using selection_cases::CallOutcome;
 #define SUBSETPICK_DEFAULT_SOAK 0
 #endif
 
-// Cases per kind in the default suite: 45000 in all, about 25 s of one
+// Cases per kind in the default suite: 70000 in all, about 35 s of one
 // core, nearly all of it in the reference walk over the cases with 13 to
 // 20 items (up to 2^20 words each); see itemCountFor.
 constexpr long kDefaultCasesPerKind = 2500;
@@ -202,6 +202,30 @@ TEST(InputKinds, GeneratorsKeepTheirPromises)
         // The walk ends at the fifth exact hit, which is then in slot 0.
         EXPECT_EQ(0.0f, best.slot[4].remainder) << input_kinds::blockToText(block);
         EXPECT_LT(best.slot[0].mask, 1u << 12) << input_kinds::blockToText(block);
+    }
+}
+
+// The kinds that the benchmark and the worst-case finder start from are
+// hard because nothing comes within the tolerance: a generator that let
+// their walk stop early would make them look fast.  Checked on 10 to 16
+// items, where the same construction is used and the walk is cheap.
+TEST(InputKinds, OffGridTargetsNeverStopTheWalkEarly)
+{
+    const Kind offGrid[] = {Kind::OnesTwosAndTiny,  Kind::IntegersAndTiny,     Kind::IntegersAndHuge,
+                            Kind::IntegersAndMicro, Kind::ThreeDistinctTenths, Kind::FourDistinctCents,
+                            Kind::TenthsMidTarget,  Kind::DistinctCents,       Kind::SignedTenths};
+    Rng rng(777);
+    for (Kind kind : offGrid) {
+        for (int i = 0; i < 40; ++i) {
+            ItemBlock block = input_kinds::makeBlock(kind, rng.range(10, 16), rng);
+            subsetpick_detail::ItemList list;
+            subsetpick_detail::prepareItemList(&block, &list);
+            subsetpick_detail::BestList best;
+            subsetpick_detail::searchPlainWalk(list, &best);
+            const float tolerance = subsetpick_detail::toleranceFor(list.target);
+            EXPECT_TRUE(best.slot[4].mask == 0 || best.slot[4].remainder > tolerance)
+                << input_kinds::kindName(kind) << ": " << input_kinds::blockToText(block);
+        }
     }
 }
 
