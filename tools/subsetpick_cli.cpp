@@ -7,6 +7,7 @@
 // Every input is checked before anything is printed, so a refused input
 // leaves standard output empty: one line on standard error names the
 // offending argument and the exit status is 2.
+#include "match_command.h"
 #include "subsetpick.h"
 
 #include <algorithm>
@@ -396,6 +397,7 @@ void printTable(const Request &req, const std::vector<Row> &rows)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "match") == 0) return runMatchCommand(argc - 1, argv + 1);
     Request req;
     try {
         if (!parseArguments(argc, argv, &req)) {
