@@ -322,7 +322,7 @@ int runMatchCommand(int argc, char **argv)
     subsetpick_match_summary(result, &s);
     const std::vector<Row> exact = rowsOf(result, SUBSETPICK_MATCH_LIST_EXACT, s.exact_rows);
     const std::vector<Row> closest = rowsOf(result, SUBSETPICK_MATCH_LIST_CLOSEST, s.closest_rows);
-    const std::vector<Row> near = rowsOf(result, SUBSETPICK_MATCH_LIST_TOLERANCE, s.tolerance_rows);
+    const std::vector<Row> nearby = rowsOf(result, SUBSETPICK_MATCH_LIST_TOLERANCE, s.tolerance_rows);
     subsetpick_match_free(result);
 
     std::string out;
@@ -340,7 +340,7 @@ int runMatchCommand(int argc, char **argv)
                    ", \"within_tolerance_count\": " + std::to_string(s.tolerance_count) +
                    ", \"within_tolerance_saturated\": " + (s.tolerance_saturated ? "true" : "false") +
                    ", \"within_tolerance\": ";
-            printJsonRows(&out, req, near);
+            printJsonRows(&out, req, nearby);
         }
         out += "}\n";
     } else {
@@ -356,9 +356,9 @@ int runMatchCommand(int argc, char **argv)
         if (req.has_tolerance) {
             out += "\nWithin " + formatUnits(req.options.tolerance, req.decimals) + " of the target, not exact: " +
                    countText(s.tolerance_count, s.tolerance_saturated) + "\n";
-            if (!near.empty()) {
+            if (!nearby.empty()) {
                 out += "The closest first:\n";
-                printTable(&out, req, near, true);
+                printTable(&out, req, nearby, true);
             }
         }
         out += "\nPositions count the amounts as given, from 1.\n";

@@ -53,7 +53,7 @@ inline Answer solve(const Request &q)
 {
     const int n = static_cast<int>(q.amounts.size());
     const int32_t most = q.max_items == 0 ? n : q.max_items;
-    std::vector<Row> exact, near;
+    std::vector<Row> exact, nearby;
     std::map<int64_t, Row> below;  // first combination of every total under the target
     Answer a;
     for (uint32_t mask = 1; mask < (uint32_t{1} << n); ++mask) {
@@ -76,7 +76,7 @@ inline Answer solve(const Request &q)
             exact.push_back(r);
         } else if (distance(r.total, q.target) <= static_cast<uint64_t>(q.tolerance)) {
             ++a.tolerance_count;
-            near.push_back(r);
+            nearby.push_back(r);
         }
         if (r.total < q.target) {
             auto it = below.find(r.total);
@@ -85,7 +85,7 @@ inline Answer solve(const Request &q)
     }
     std::sort(exact.begin(), exact.end(),
               [](const Row &x, const Row &y) { return listed_before(x.labels, y.labels); });
-    std::sort(near.begin(), near.end(), [&](const Row &x, const Row &y) {
+    std::sort(nearby.begin(), nearby.end(), [&](const Row &x, const Row &y) {
         const uint64_t dx = distance(x.total, q.target), dy = distance(y.total, q.target);
         if (dx != dy) return dx < dy;
         if (x.total != y.total) return x.total < y.total;  // below before above
@@ -93,7 +93,7 @@ inline Answer solve(const Request &q)
     });
     const size_t k = static_cast<size_t>(q.limit);
     a.exact.assign(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(std::min(k, exact.size())));
-    a.tolerance.assign(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(std::min(k, near.size())));
+    a.tolerance.assign(nearby.begin(), nearby.begin() + static_cast<std::ptrdiff_t>(std::min(k, nearby.size())));
     if (a.exact_count == 0) {
         for (auto it = below.rbegin(); it != below.rend() && a.closest.size() < k; ++it)
             a.closest.push_back(it->second);
