@@ -164,6 +164,14 @@ int32_t run(const int64_t *amounts, int32_t count, int64_t target, const Subsetp
 #endif
         if (use_sums) {
             search_sums(p, limits, &out);
+            // Listing long combinations can need more rows of tail sets than
+            // the ceiling allows; the halves, where they fit, need no more
+            // for long combinations than for short ones.
+            if (limits.status() == SUBSETPICK_MATCH_E_MEMORY && halves.fits) {
+                limits.clear_memory_failure();
+                out = Outcome();
+                search_halves(p, limits, &out);
+            }
         } else {
             search_halves(p, limits, &out);
         }

@@ -73,6 +73,10 @@ public:
         if (status_ == SUBSETPICK_MATCH_OK) status_ = status;
     }
     int32_t status() const { return status_; }
+    void clear_memory_failure()
+    {
+        if (status_ == SUBSETPICK_MATCH_E_MEMORY) status_ = SUBSETPICK_MATCH_OK;
+    }
 
 private:
     volatile int32_t *cancel_;

@@ -160,11 +160,15 @@ private:
 // reach(i, r): the totals that exactly r amounts among positions i..
 // reach.  Built one number of amounts at a time (row r needs only row r-1),
 // so that listing combinations of few amounts never pays for large ones.
+// Row r only spans the totals r amounts can make at all (from the r
+// smallest to the r largest amounts of the whole list): for invoices, rows of
+// few amounts are a fraction of the full range.
 class TailSets {
 public:
     TailSets(const Problem &p, Limits &limits) : p_(p), limits_(limits), window_(tail_window(p))
     {
-        words_ = static_cast<size_t>((window_.width() + 63) / 64);
+        sorted_ = p.amounts;
+        std::sort(sorted_.begin(), sorted_.end());
     }
 
     int32_t rows() const { return static_cast<int32_t>(layers_.size()) - 1; }
@@ -175,19 +179,26 @@ public:
         const int32_t n = p_.size();
         while (this->rows() < rows) {
             if (limits_.stop()) return false;
-            layers_.emplace_back(new Booked<uint64_t>(limits_));
-            Booked<uint64_t> &layer = *layers_.back();
-            if (!layer.assign(static_cast<uint64_t>(n + 1) * words_, 0)) return false;
-            const int32_t r = this->rows();
+            const int32_t r = this->rows() + 1;
+            layers_.emplace_back(new Layer(limits_));
+            Layer &layer = *layers_.back();
+            layer.window = row_window(r);
+            layer.words = static_cast<size_t>((layer.window.width() + 63) / 64);
+            if (!layer.bits.assign(static_cast<uint64_t>(n + 1) * layer.words, 0)) return false;
+            if (layer.words == 0) continue;
             if (r == 0) {
-                for (int32_t i = 0; i <= n; ++i) set(word_at(i, 0), 0 - window_.low);
+                for (int32_t i = 0; i <= n; ++i) set(word_at(i, 0), 0 - layer.window.low);
                 continue;
             }
             // Positions i.. take r amounts either without i, or with i and
             // r-1 amounts after it.
+            const Layer &below = *layers_[static_cast<size_t>(r - 1)];
             for (int32_t i = n - r; i >= 0; --i) {
-                std::copy(word_at(i + 1, r), word_at(i + 1, r) + words_, word_at(i, r));
-                or_shifted(word_at(i, r), word_at(i + 1, r - 1), p_.amounts[i]);
+                std::copy(word_at(i + 1, r), word_at(i + 1, r) + layer.words, word_at(i, r));
+                if (below.words == 0) continue;
+                // Total t here is total t - amount of the row below.
+                const int64_t shift = p_.amounts[i] + below.window.low - layer.window.low;
+                or_shifted(word_at(i, r), layer, word_at(i + 1, r - 1), below, shift);
             }
         }
         return true;
@@ -195,55 +206,94 @@ public:
 
     bool has(int32_t i, int32_t r, int64_t total) const
     {
-        if (total < window_.low || total > window_.high) return false;
-        const uint64_t bit = static_cast<uint64_t>(total - window_.low);
+        const Layer &layer = *layers_[static_cast<size_t>(r)];
+        if (total < layer.window.low || total > layer.window.high) return false;
+        const uint64_t bit = static_cast<uint64_t>(total - layer.window.low);
         return (word_at(i, r)[bit / 64] >> (bit % 64)) & 1u;
     }
 
-    static uint64_t layer_bytes(const Problem &p)
+    // The rows for none and one amount, which every listing needs.
+    static uint64_t first_rows_bytes(const Problem &p)
     {
-        return (static_cast<uint64_t>(p.size()) + 1) * ((tail_window(p).width() + 63) / 64) * 8;
+        int64_t low = 0, high = 0;
+        for (int64_t a : p.amounts) {
+            low = std::min(low, a);
+            high = std::max(high, a);
+        }
+        const Window w = tail_window(p);
+        const uint64_t width = static_cast<uint64_t>(std::min(high, w.high) - std::max(low, w.low)) + 1;
+        return (static_cast<uint64_t>(p.size()) + 1) * ((width + 63) / 64 + 1) * 8;
     }
 
 private:
-    uint64_t *word_at(int32_t i, int32_t r) { return layers_[static_cast<size_t>(r)]->data() + static_cast<size_t>(i) * words_; }
+    struct Layer {
+        explicit Layer(Limits &limits) : bits(limits) {}
+        Booked<uint64_t> bits;
+        Window window;
+        size_t words = 0;
+    };
+
+    Window row_window(int32_t r) const
+    {
+        // Sums of the r smallest and of the r largest amounts bound every
+        // total of r amounts; they cannot overflow (each is a part of the
+        // checked negative or positive sum, or lies between them).
+        int64_t low = 0, high = 0;
+        for (int32_t k = 0; k < r && k < p_.size(); ++k) {
+            low += sorted_[static_cast<size_t>(k)];
+            high += sorted_[sorted_.size() - 1 - static_cast<size_t>(k)];
+        }
+        Window w;
+        w.low = std::max(low, window_.low);
+        w.high = std::min(high, window_.high);
+        return w;
+    }
+
+    uint64_t *word_at(int32_t i, int32_t r)
+    {
+        Layer &l = *layers_[static_cast<size_t>(r)];
+        return l.bits.data() + static_cast<size_t>(i) * l.words;
+    }
     const uint64_t *word_at(int32_t i, int32_t r) const
     {
-        return layers_[static_cast<size_t>(r)]->data() + static_cast<size_t>(i) * words_;
+        const Layer &l = *layers_[static_cast<size_t>(r)];
+        return l.bits.data() + static_cast<size_t>(i) * l.words;
     }
     void set(uint64_t *w, int64_t bit) { w[bit / 64] |= uint64_t{1} << (bit % 64); }
 
-    // to |= from moved up by shift bits (down for a negative shift); bits
-    // that leave the window are dropped.
-    void or_shifted(uint64_t *to, const uint64_t *from, int64_t shift)
+    // Bits offset .. offset+63 of a bit array, zero outside it.
+    static uint64_t bits_at(const uint64_t *w, size_t words, int64_t offset)
     {
-        const int64_t width = static_cast<int64_t>(window_.width());
-        if (shift >= width || -shift >= width) return;
-        const size_t n = words_;
-        if (shift >= 0) {
-            const size_t ws = static_cast<size_t>(shift / 64), bs = static_cast<size_t>(shift % 64);
-            for (size_t k = n; k-- > ws;) {
-                uint64_t v = from[k - ws] << bs;
-                if (bs != 0 && k - ws >= 1) v |= from[k - ws - 1] >> (64 - bs);
-                to[k] |= v;
-            }
-        } else {
-            const size_t ws = static_cast<size_t>(-shift / 64), bs = static_cast<size_t>(-shift % 64);
-            for (size_t k = 0; k + ws < n; ++k) {
-                uint64_t v = from[k + ws] >> bs;
-                if (bs != 0 && k + ws + 1 < n) v |= from[k + ws + 1] << (64 - bs);
-                to[k] |= v;
-            }
-        }
+        const int64_t total_bits = static_cast<int64_t>(words) * 64;
+        if (offset <= -64 || offset >= total_bits) return 0;
+        const int64_t q = floor_div(offset, 64);
+        const int r = static_cast<int>(offset - q * 64);
+        const uint64_t lo = q >= 0 && q < static_cast<int64_t>(words) ? w[q] : 0;
+        const uint64_t hi = q + 1 >= 0 && q + 1 < static_cast<int64_t>(words) ? w[q + 1] : 0;
+        return r == 0 ? lo : (lo >> r) | (hi << (64 - r));
+    }
+
+    // to |= from moved up by shift bits (down for a negative shift); bits
+    // outside the row are dropped.
+    static void or_shifted(uint64_t *to, const Layer &to_layer, const uint64_t *from, const Layer &from_layer,
+                           int64_t shift)
+    {
+        const int64_t width = static_cast<int64_t>(to_layer.window.width());
+        const int64_t from_width = static_cast<int64_t>(from_layer.window.width());
+        if (shift >= width || shift + from_width <= 0) return;
+        // Only the words of `to` that the moved bits reach.
+        const int64_t first = std::max<int64_t>(shift, 0) / 64;
+        const int64_t last = std::min<int64_t>(shift + from_width - 1, width - 1) / 64;
+        for (int64_t k = first; k <= last; ++k) to[k] |= bits_at(from, from_layer.words, k * 64 - shift);
         const uint64_t tail_bits = static_cast<uint64_t>(width) % 64;
-        if (tail_bits != 0) to[n - 1] &= (uint64_t{1} << tail_bits) - 1;
+        if (tail_bits != 0) to[to_layer.words - 1] &= (uint64_t{1} << tail_bits) - 1;
     }
 
     const Problem &p_;
     Limits &limits_;
     Window window_;
-    size_t words_ = 0;
-    std::vector<std::unique_ptr<Booked<uint64_t>>> layers_;
+    std::vector<int64_t> sorted_;
+    std::vector<std::unique_ptr<Layer>> layers_;
 };
 
 class Lister {
@@ -331,7 +381,7 @@ SumsPlan plan_sums(const Problem &p, uint64_t memory_limit)
     const uint64_t rows = static_cast<uint64_t>(count_rows(p));
     const double cells = static_cast<double>(width) * static_cast<double>(rows);
     // Listing needs at least the rows for none and for one amount.
-    const double tail = p.limit > 0 ? 2.0 * static_cast<double>(TailSets::layer_bytes(p)) : 0.0;
+    const double tail = p.limit > 0 ? static_cast<double>(TailSets::first_rows_bytes(p)) : 0.0;
     const double bytes = cells * 8 + tail;
     plan.bytes = bytes > 1e19 ? UINT64_MAX : static_cast<uint64_t>(bytes);
     plan.fits = bytes <= static_cast<double>(memory_limit);
