@@ -6,7 +6,7 @@
 #include "match_internal.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 namespace match_search {
 namespace {
@@ -101,13 +101,28 @@ public:
         return true;
     }
 
-    uint64_t count_exact(int64_t total)
+    // The count of combinations with this total, and the first `room` of
+    // them in order, in one pass.
+    uint64_t exact(int64_t total, size_t room, std::vector<Key> *first)
     {
         uint64_t count = 0;
-        each_left([&](uint64_t, int64_t s, int p) {
+        std::vector<Key> &heap = *first;  // the worst kept on top
+        each_left([&](uint64_t m, int64_t s, int p) {
             const auto g = group(total - s, p_.min_items - p, p_.max_items - p);
             count += static_cast<uint64_t>(g.second - g.first);
+            if (room == 0) return;
+            for (const Entry *e = g.first; e != g.second; ++e) {
+                const Key k{p + e->size, m | (static_cast<uint64_t>(e->mask) << left_n_)};
+                if (heap.size() == room) {
+                    if (!(k < heap.front())) break;  // the rest of the group comes later still
+                    std::pop_heap(heap.begin(), heap.end());
+                    heap.pop_back();
+                }
+                heap.push_back(k);
+                std::push_heap(heap.begin(), heap.end());
+            }
         });
+        std::sort_heap(heap.begin(), heap.end());
         return count;
     }
 
@@ -132,45 +147,35 @@ public:
         return count;
     }
 
-    // The first `room` combinations with this total, in order.
-    std::vector<Key> best_exact(int64_t total, size_t room)
+    // The `room` largest totals not above `ceiling`, largest first, each
+    // with its first combination.  One pass: the smallest kept total only
+    // rises, so every pair whose total ends up kept is met while walking
+    // down from the ceiling, and the walk for one first-half subset stops at
+    // the first total below the smallest kept one.
+    std::vector<std::pair<int64_t, Key>> closest(int64_t ceiling, size_t room)
     {
-        std::vector<Key> heap;  // the worst kept on top
-        each_left([&](uint64_t m, int64_t s, int p) {
-            const auto g = group(total - s, p_.min_items - p, p_.max_items - p);
-            for (const Entry *e = g.first; e != g.second; ++e) {
-                const Key k{p + e->size, m | (static_cast<uint64_t>(e->mask) << left_n_)};
-                if (heap.size() == room) {
-                    if (!(k < heap.front())) break;  // the rest of the group comes later still
-                    std::pop_heap(heap.begin(), heap.end());
-                    heap.pop_back();
-                }
-                heap.push_back(k);
-                std::push_heap(heap.begin(), heap.end());
-            }
-        });
-        std::sort_heap(heap.begin(), heap.end());
-        return heap;
-    }
-
-    // The `room` largest totals not above `ceiling`, largest first.
-    std::vector<int64_t> closest_totals(int64_t ceiling, size_t room)
-    {
-        std::set<int64_t> best;
+        std::map<int64_t, Key> best;
         const Entry *begin = right_.data(), *end = begin + right_.size();
-        each_left([&](uint64_t, int64_t s, int p) {
+        each_left([&](uint64_t m, int64_t s, int p) {
             const int32_t lo_size = p_.min_items - p, hi_size = p_.max_items - p;
             const Entry *e = std::upper_bound(begin, end, ceiling - s,
                                               [](int64_t v, const Entry &x) { return v < x.sum; });
             while (e != begin) {
                 --e;
                 const int64_t t = s + e->sum;
-                if (best.size() == room && t <= *best.begin()) break;
+                if (best.size() == room && t < best.begin()->first) break;
                 if (e->size < lo_size || e->size > hi_size) continue;
-                if (best.insert(t).second && best.size() > room) best.erase(best.begin());
+                const Key k{p + e->size, m | (static_cast<uint64_t>(e->mask) << left_n_)};
+                auto it = best.find(t);
+                if (it != best.end()) {
+                    if (k < it->second) it->second = k;
+                    continue;
+                }
+                best.emplace(t, k);
+                if (best.size() > room) best.erase(best.begin());
             }
         });
-        return std::vector<int64_t>(best.rbegin(), best.rend());
+        return std::vector<std::pair<int64_t, Key>>(best.rbegin(), best.rend());
     }
 
     // Within the tolerance, not exact: by distance from the target, the one
@@ -275,7 +280,8 @@ void search_halves(const Problem &p, Limits &limits, Outcome *outcome)
     outcome->method = SUBSETPICK_MATCH_METHOD_HALVES;
     Halves h(p, limits);
     if (!h.build()) return;
-    if (p.exact_possible) outcome->exact_count = h.count_exact(p.exact);
+    std::vector<Key> first;
+    if (p.exact_possible) outcome->exact_count = h.exact(p.exact, static_cast<size_t>(p.limit), &first);
     if (limits.status() != SUBSETPICK_MATCH_OK) return;
     if (p.has_tolerance) {
         outcome->tolerance_count = h.count_range(p.tolerance_low, p.tolerance_high);
@@ -286,13 +292,9 @@ void search_halves(const Problem &p, Limits &limits, Outcome *outcome)
     const size_t room = static_cast<size_t>(p.limit);
 
     if (outcome->exact_count > 0) {
-        for (const Key &k : h.best_exact(p.exact, room)) outcome->exact.push_back(h.combination(k, p.exact));
+        for (const Key &k : first) outcome->exact.push_back(h.combination(k, p.exact));
     } else {
-        for (int64_t t : h.closest_totals(p.closest_ceiling, room)) {
-            if (limits.status() != SUBSETPICK_MATCH_OK) return;
-            const std::vector<Key> first = h.best_exact(t, 1);
-            if (!first.empty()) outcome->closest.push_back(h.combination(first[0], t));
-        }
+        for (const auto &c : h.closest(p.closest_ceiling, room)) outcome->closest.push_back(h.combination(c.second, c.first));
     }
     if (p.has_tolerance && outcome->tolerance_count > 0 && limits.status() == SUBSETPICK_MATCH_OK) {
         for (const auto &n : h.best_near(room)) outcome->tolerance.push_back(h.combination(n.key, n.total));
