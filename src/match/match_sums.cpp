@@ -184,7 +184,10 @@ public:
             Layer &layer = *layers_.back();
             layer.window = row_window(r);
             layer.words = static_cast<size_t>((layer.window.width() + 63) / 64);
-            if (!layer.bits.assign(static_cast<uint64_t>(n + 1) * layer.words, 0)) return false;
+            // r amounts from positions i.. exist only for i <= n - r; one
+            // empty set after those is where the recursion starts.
+            layer.positions = std::min(n + 1, n - r + 2);
+            if (!layer.bits.assign(static_cast<uint64_t>(layer.positions) * layer.words, 0)) return false;
             if (layer.words == 0) continue;
             if (r == 0) {
                 for (int32_t i = 0; i <= n; ++i) set(word_at(i, 0), 0 - layer.window.low);
@@ -207,7 +210,7 @@ public:
     bool has(int32_t i, int32_t r, int64_t total) const
     {
         const Layer &layer = *layers_[static_cast<size_t>(r)];
-        if (total < layer.window.low || total > layer.window.high) return false;
+        if (i >= layer.positions || total < layer.window.low || total > layer.window.high) return false;
         const uint64_t bit = static_cast<uint64_t>(total - layer.window.low);
         return (word_at(i, r)[bit / 64] >> (bit % 64)) & 1u;
     }
@@ -231,6 +234,7 @@ private:
         Booked<uint64_t> bits;
         Window window;
         size_t words = 0;
+        int32_t positions = 0;
     };
 
     Window row_window(int32_t r) const
