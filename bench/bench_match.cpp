@@ -1,7 +1,8 @@
 // Benchmark of the matching routine: the count and the ten first
 // combinations (or the ten closest totals) for invoice lists of 54, 100 and
 // 200 two-decimal amounts, with targets reached and out of reach, and for
-// few amounts over a long range.  Not a test; see docs/performance.md.
+// few amounts over a long range; CountOnly rows ask for the count alone.
+// Not a test; see docs/performance.md.
 #include "subsetpick/match.h"
 
 #include <benchmark/benchmark.h>
@@ -51,11 +52,11 @@ int64_t sum_all(const std::vector<int64_t> &a)
     return s;
 }
 
-void run(benchmark::State &state, std::vector<int64_t> amounts, int64_t target)
+void run(benchmark::State &state, std::vector<int64_t> amounts, int64_t target, int32_t limit)
 {
     SubsetpickMatchOptions o;
     subsetpick_match_defaults(&o);
-    o.limit = 10;
+    o.limit = limit;
     SubsetpickMatchSummary s{};
     for (auto _ : state) {
         SubsetpickMatchResult *r = nullptr;
@@ -67,7 +68,7 @@ void run(benchmark::State &state, std::vector<int64_t> amounts, int64_t target)
         subsetpick_match_summary(r, &s);
         subsetpick_match_free(r);
     }
-    state.counters["exact"] = static_cast<double>(s.exact_count);
+    state.SetLabel("exact " + std::to_string(s.exact_count) + (s.exact_saturated ? " or more" : ""));
     state.counters["rows"] = s.exact_rows + s.closest_rows;
     state.counters["halves"] = s.method == SUBSETPICK_MATCH_METHOD_HALVES;
 }
@@ -79,11 +80,13 @@ void register_all()
         std::string name;
         std::vector<int64_t> amounts;
         int64_t target;
+        int32_t limit = 10;
     };
     std::vector<Input> inputs;
     inputs.push_back({"Invoices54/Cheque", inv, 455692});
     inputs.push_back({"Invoices54/Small", inv, 15000});  // under two of the smallest: out of reach
     inputs.push_back({"Invoices54/AboveAll", inv, sum_all(inv) + 100});
+    inputs.push_back({"Invoices54/AboveAll/CountOnly", inv, sum_all(inv) + 100, 0});
     for (int n : {100, 200}) {
         const std::vector<int64_t> a = money(n, static_cast<uint64_t>(n));
         const std::string p = "Money" + std::to_string(n);
@@ -92,6 +95,7 @@ void register_all()
                                                              52, 56, 60, 64, 68, 72, 76})});
         inputs.push_back({p + "/BelowSmallest", a, 999});
         inputs.push_back({p + "/AboveAll", a, sum_all(a) + 100});
+        inputs.push_back({p + "/AboveAll/CountOnly", a, sum_all(a) + 100, 0});
     }
     for (int n : {30, 40}) {
         const std::vector<int64_t> a = long_range(n, static_cast<uint64_t>(n));
@@ -100,7 +104,7 @@ void register_all()
         inputs.push_back({p + "/OneCentOff", a, sum_of(a, {1, 7, 13, 19, 25}) + 1});
     }
     for (const Input &in : inputs) {
-        benchmark::RegisterBenchmark(in.name.c_str(), run, in.amounts, in.target)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(in.name.c_str(), run, in.amounts, in.target, in.limit)->Unit(benchmark::kMillisecond);
     }
 }
 
