@@ -95,7 +95,7 @@ public:
     {
         const uint64_t left_count = uint64_t{1} << left_n_;
         for (uint64_t m = 0; m < left_count; ++m) {
-            if ((m & 0xFFF) == 0 && limits_.stop()) return false;
+            if (((m & 0xFFF) == 0 && limits_.stop()) || limits_.status() != SUBSETPICK_MATCH_OK) return false;
             visit(m, left_sums_[m], popcount(m));
         }
         return true;
@@ -140,7 +140,7 @@ public:
             if (lo_size <= 0 && hi_size >= right_n) {
                 count += static_cast<uint64_t>(last - first);
             } else {
-                for (const Entry *e = first; e != last; ++e)
+                for (const Entry *e = first; e != last && !long_walk(); ++e)
                     if (e->size >= lo_size && e->size <= hi_size) ++count;
             }
         });
@@ -160,7 +160,7 @@ public:
             const int32_t lo_size = p_.min_items - p, hi_size = p_.max_items - p;
             const Entry *e = std::upper_bound(begin, end, ceiling - s,
                                               [](int64_t v, const Entry &x) { return v < x.sum; });
-            while (e != begin) {
+            while (e != begin && !long_walk()) {
                 --e;
                 const int64_t t = s + e->sum;
                 if (best.size() == room && t < best.begin()->first) break;
@@ -214,7 +214,7 @@ public:
             while (up != end && p_.caller_total(s + up->sum) == p_.target) ++up;
             const Entry *down = split;
             bool down_open = true, up_open = true;
-            while (down_open || up_open) {
+            while ((down_open || up_open) && !long_walk()) {
                 if (down_open && (down == begin || s + (down - 1)->sum < low)) down_open = false;
                 if (up_open && (up == end || s + up->sum > high)) up_open = false;
                 if (!down_open && !up_open) break;
@@ -250,8 +250,13 @@ public:
     }
 
 private:
+    // A walk over the second half for one first-half subset can pass
+    // millions of entries: the limits are polled inside it too.
+    bool long_walk() { return (++walk_steps_ & 0xFFFF) == 0 && limits_.stop(); }
+
     const Problem &p_;
     Limits &limits_;
+    uint64_t walk_steps_ = 0;
     Booked<int64_t> left_sums_;
     Booked<Entry> right_;
     int32_t left_n_ = 0, right_n_ = 0;

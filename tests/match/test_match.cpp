@@ -366,6 +366,15 @@ TEST(Limits, TimeBudgetEndsALongSearch)
     // Not a timing test: only that it stopped long before the seconds the
     // whole count takes.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+    // 44 amounts over a long range: the halves, some 2^22 entries each side.
+    std::vector<int64_t> wide;
+    for (int i = 0; i < 44; ++i) wide.push_back(1000000000000LL + int64_t{i} * 7777777777LL + i * i);
+    o.time_limit_ms = 5;
+    o.limit = 10;
+    SubsetpickMatchResult *res = nullptr;
+    EXPECT_EQ(subsetpick_match(wide.data(), 44, wide[3] + wide[40], &o, &res), SUBSETPICK_MATCH_E_TIME);
+    EXPECT_EQ(res, nullptr);
 }
 
 TEST(Limits, CancelFlagSetFromAnotherThread)
