@@ -7,6 +7,7 @@
 #include "match_reference.h"
 #include "subsetpick/match.h"
 
+#include <algorithm>
 #include <string>
 
 namespace match_harness {
@@ -90,6 +91,14 @@ inline std::string check_rows(const match_reference::Request &q, const std::vect
             sum += q.amounts[static_cast<size_t>(l - 1)];
         }
         if (!ok || sum != r.total) problems += std::string(list) + " row " + text(r) + " does not add up; ";
+        const int32_t most = q.max_items == 0 ? static_cast<int32_t>(q.amounts.size()) : q.max_items;
+        const int32_t size = static_cast<int32_t>(r.labels.size());
+        if (size < q.min_items || size > most) problems += std::string(list) + " row " + text(r) + " has a size out of bounds; ";
+        for (size_t i = 0; i < q.usage.size(); ++i) {
+            const bool in = std::find(r.labels.begin(), r.labels.end(), static_cast<int32_t>(i + 1)) != r.labels.end();
+            if ((q.usage[i] == SUBSETPICK_MATCH_MUST_USE && !in) || (q.usage[i] == SUBSETPICK_MATCH_MUST_NOT_USE && in))
+                problems += std::string(list) + " row " + text(r) + " ignores the usage of " + std::to_string(i + 1) + "; ";
+        }
     }
     return problems;
 }

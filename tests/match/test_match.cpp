@@ -125,6 +125,9 @@ HalvesAnswer halves_answer(const std::vector<int64_t> &a, int64_t target)
         for (uint32_t left : it->second) {
             if (left == 0 && m == 0) continue;
             ++out.count;
+            // Larger than every kept one: cannot be among the first fifty.
+            const size_t size = static_cast<size_t>(__builtin_popcount(left) + __builtin_popcount(m));
+            if (first_fifty.size() == 50 && size > std::prev(first_fifty.end())->size()) continue;
             std::vector<int32_t> labels;
             for (int i = 0; i < h; ++i)
                 if ((left >> i) & 1u) labels.push_back(i + 1);
