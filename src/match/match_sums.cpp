@@ -70,6 +70,7 @@ public:
         }
         width_ = static_cast<size_t>(width);
         cells_[index(0, -window_.low)] = 1;  // the empty combination, total 0
+        reached_low_ = reached_high_ = -window_.low;
 
         std::vector<int32_t> order;
         for (int32_t i = 0; i < p_.size(); ++i)
@@ -111,41 +112,32 @@ private:
     // One amount joins: each combination so far may take it or not.  With a
     // single row the table is updated in place, in the direction that reads
     // only cells not yet updated; with rows per number of amounts each row
-    // reads the one below, which is updated after it.
+    // reads the one below, which is updated after it.  Only the span of
+    // totals reached so far is read (for invoices the first amounts reach a
+    // small part of the range).
     void add(int64_t amount, int32_t top_row)
     {
         uint64_t *c = cells_.data();
-        const size_t w = width_;
-        if (!bounded_) {
-            if (amount == 0) {
-                for (size_t s = 0; s < w; ++s) c[s] = add_saturating(c[s], c[s]);
-            } else if (amount > 0) {
-                if (static_cast<uint64_t>(amount) >= w) return;
-                const size_t a = static_cast<size_t>(amount);
-                for (size_t s = w - 1; s >= a; --s) {
-                    c[s] = add_saturating(c[s], c[s - a]);
-                    if (s == a) break;
-                }
+        const int64_t w = static_cast<int64_t>(width_);
+        // Totals this amount writes: the reached span moved by it, inside
+        // the table; reading s - amount stays inside the reached span.
+        const int64_t first = std::max<int64_t>(reached_low_ + amount, 0);
+        const int64_t last = std::min<int64_t>(reached_high_ + amount, w - 1);
+        if (first > last) return;
+        const int32_t bottom = bounded_ ? 1 : 0;
+        for (int32_t r = bounded_ ? top_row : 0; r >= bottom; --r) {
+            uint64_t *to = c + static_cast<size_t>(r) * width_;
+            const uint64_t *from = bounded_ ? c + static_cast<size_t>(r - 1) * width_ : to;
+            if (amount > 0 || (bounded_ && amount == 0)) {
+                for (int64_t s = last; s >= first; --s) to[s] = add_saturating(to[s], from[s - amount]);
+            } else if (amount < 0) {
+                for (int64_t s = first; s <= last; ++s) to[s] = add_saturating(to[s], from[s - amount]);
             } else {
-                if (static_cast<uint64_t>(-amount) >= w) return;
-                const size_t a = static_cast<size_t>(-amount);
-                for (size_t s = 0; s + a < w; ++s) c[s] = add_saturating(c[s], c[s + a]);
-            }
-            return;
-        }
-        for (int32_t r = top_row; r >= 1; --r) {
-            uint64_t *to = c + static_cast<size_t>(r) * w;
-            const uint64_t *from = c + static_cast<size_t>(r - 1) * w;
-            if (amount >= 0) {
-                if (static_cast<uint64_t>(amount) >= w) continue;
-                const size_t a = static_cast<size_t>(amount);
-                for (size_t s = a; s < w; ++s) to[s] = add_saturating(to[s], from[s - a]);
-            } else {
-                if (static_cast<uint64_t>(-amount) >= w) continue;
-                const size_t a = static_cast<size_t>(-amount);
-                for (size_t s = 0; s + a < w; ++s) to[s] = add_saturating(to[s], from[s + a]);
+                for (int64_t s = first; s <= last; ++s) to[s] = add_saturating(to[s], to[s]);
             }
         }
+        reached_low_ = std::min(reached_low_, first);
+        reached_high_ = std::max(reached_high_, last);
     }
 
     const Problem &p_;
@@ -153,6 +145,7 @@ private:
     Booked<uint64_t> cells_;
     Window window_;
     bool bounded_ = false;  // one row per number of amounts
+    int64_t reached_low_ = 0, reached_high_ = 0;  // span of totals with a combination, as offsets
     int32_t rows_ = 1;
     size_t width_ = 0;
 };
