@@ -2,7 +2,7 @@
 # Builds both Windows modules and packs them for users:
 #   <out>/subsetpick-<version>-win32.zip, <out>/subsetpick-<version>-win64.zip
 #   <out>/SHA256SUMS (sha256sum -c SHA256SUMS checks them)
-# Each zip holds the DLL, its import libraries for MinGW (libsubsetpick.dll.a)
+# Each zip holds the DLL, the matching routine's DLL and header, the import libraries for MinGW (libsubsetpick.dll.a)
 # and for Microsoft's linker (subsetpick.lib), the CLI, the header, the
 # examples, a README for users, the rules page, the changelog and the
 # licence.
@@ -25,6 +25,10 @@ source_files=(
   "examples/subsetpick_demo.py|examples/subsetpick_demo.py"
   "examples/subsetpick.bas|examples/subsetpick.bas"
   "examples/SubsetpickWorksheet.bas|examples/SubsetpickWorksheet.bas"
+  "include/subsetpick/match.h|subsetpick/match.h"
+  "docs/matching.md|matching.md"
+  "examples/match_invoices.c|examples/match_invoices.c"
+  "examples/subsetpick_match.bas|examples/subsetpick_match.bas"
 )
 # Built files, relative to the preset's build tree, and the targets that
 # make them.
@@ -32,8 +36,9 @@ built_files=(
   "subsetpick.dll|subsetpick.dll"
   "subsetpick.dll.a|libsubsetpick.dll.a"
   "tools/subsetpick-cli.exe|subsetpick-cli.exe"
+  "subsetpick_match.dll|subsetpick_match.dll"
 )
-build_targets=(subsetpick subsetpick-cli)
+build_targets=(subsetpick subsetpick-cli subsetpick_match)
 # Files that Windows tools expect with CRLF line ends (the VBA editor's
 # import, Notepad before 2018), whatever the checkout did.
 crlf_pattern='\.(bas|txt)$'
@@ -60,6 +65,9 @@ for preset in win32 win64; do
   bits=${preset#win}
   # The same outside check as the tests: one export, system DLLs only.
   /usr/bin/python3 tests/windows/check_pe.py "$build/subsetpick.dll" "$bits"
+  /usr/bin/python3 tests/windows/check_pe.py "$build/subsetpick_match.dll" "$bits" subsetpick_match.dll \
+    subsetpick_match_defaults subsetpick_match subsetpick_match_summary subsetpick_match_row \
+    subsetpick_match_free subsetpick_match_message
 
   stage=$out/stage-$preset
   rm -rf "$stage"

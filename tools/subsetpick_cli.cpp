@@ -8,6 +8,7 @@
 // leaves standard output empty: one line on standard error names the
 // offending argument and the exit status is 2.
 #include "amount_reader.h"
+#include "match_command.h"
 #include "subsetpick.h"
 
 #include <algorithm>
@@ -681,6 +682,7 @@ void printTable(const Request &req, const SizeBounds &bounds, const std::vector<
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "match") == 0) return runMatchCommand(argc - 1, argv + 1);
     Request req;
     try {
         if (!parseArguments(argc, argv, &req)) {

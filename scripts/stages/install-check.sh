@@ -67,6 +67,7 @@ consumer_cmake() {
   quiet cmake --build "$dir" -j "$jobs"
   "$dir/consumer_cases" || fail "$variant: find_package consumer (cases)"
   "$dir/consumer_c" || fail "$variant: find_package consumer (C)"
+  "$dir/consumer_match_c" || fail "$variant: find_package consumer (matching routine, C)"
 }
 
 # ---------------------------------------------------------------- shared
@@ -78,6 +79,11 @@ lib=$(find "$shared" -name 'libsubsetpick.so.*' -type f -print -quit)
 [[ -n $lib ]] || fail "no shared library installed"
 exported=$(nm -D --defined-only "$lib" | awk '{print $3}' | sort | tr '\n' ' ')
 [[ $exported == "subsetpick " ]] || fail "the shared library exports: $exported"
+match_lib=$(find "$shared" -name 'libsubsetpick_match.so.*' -type f -print -quit)
+[[ -n $match_lib ]] || fail "no shared matching library installed"
+exported=$(nm -D --defined-only "$match_lib" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ')
+[[ $exported == "subsetpick_match subsetpick_match_defaults subsetpick_match_free subsetpick_match_message subsetpick_match_row subsetpick_match_summary " ]] ||
+  fail "the matching library exports: $exported"
 
 consumer_cmake shared "$shared"
 ldd "$work/consumer-shared/consumer_cases" | grep -q "$shared/" ||
@@ -90,6 +96,9 @@ libdir=$(pkg-config --variable=libdir subsetpick)
 read -r -a pc_flags <<<"$(pkg-config --cflags --libs subsetpick)"
 quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/c_caller.c" "${pc_flags[@]}" -o "$work/pc_c_caller"
 LD_LIBRARY_PATH=$libdir "$work/pc_c_caller" || fail "pkg-config C caller"
+read -r -a pc_match_flags <<<"$(pkg-config --cflags --libs subsetpick-match)"
+quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/match/c_caller.c" "${pc_match_flags[@]}" -o "$work/pc_match_c"
+LD_LIBRARY_PATH=$libdir "$work/pc_match_c" || fail "pkg-config C caller of the matching routine"
 
 # The worked-case table from C++ through pkg-config.
 read -r -a gtest_flags <<<"$(pkg-config --cflags --libs gtest_main)"
@@ -144,6 +153,9 @@ PKG_CONFIG_PATH=$(pc_dir_of "$static")
 read -r -a pc_flags <<<"$(pkg-config --static --cflags --libs subsetpick)"
 quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/c_caller.c" "${pc_flags[@]}" -o "$work/pc_c_static"
 "$work/pc_c_static" || fail "pkg-config static C caller"
+read -r -a pc_match_flags <<<"$(pkg-config --static --cflags --libs subsetpick-match)"
+quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/match/c_caller.c" "${pc_match_flags[@]}" -o "$work/pc_match_static"
+"$work/pc_match_static" || fail "pkg-config static C caller of the matching routine"
 ! ldd "$work/pc_c_static" | grep -q libsubsetpick || fail "static consumer still needs a shared library"
 
 step "static: installed CLI"

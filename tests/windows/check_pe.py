@@ -3,7 +3,10 @@ the export table (one undecorated name at ordinal 1, module name
 subsetpick.dll, ordinal base 1) and the imports (system DLLs only, so the
 module loads on a clean Windows without the compiler's run-time DLLs).
 
-usage: check_pe.py <subsetpick.dll> <32|64>
+usage: check_pe.py <subsetpick.dll> <32|64> [<module name> <export>...]
+
+With a module name, the exports expected are the names given, at ordinals
+1, 2, ... in that order (the matching module); without, subsetpick alone.
 """
 import sys
 
@@ -14,6 +17,8 @@ ALLOWED_IMPORTS = {"kernel32.dll", "msvcrt.dll"}
 
 def main():
     path, bits = sys.argv[1], sys.argv[2]
+    module = sys.argv[3].encode() if len(sys.argv) > 3 else b"subsetpick.dll"
+    expected = [(i + 1, n.encode()) for i, n in enumerate(sys.argv[4:])] or [(1, b"subsetpick")]
     pe = pefile.PE(path)
     problems = []
 
@@ -29,13 +34,13 @@ def main():
         problems.append("no export directory")
     else:
         name = pe.get_string_at_rva(exports.struct.Name)
-        if name != b"subsetpick.dll":
+        if name != module:
             problems.append("export directory names the module %r" % name)
         if exports.struct.Base != 1:
             problems.append("ordinal base %d" % exports.struct.Base)
         found = [(s.ordinal, s.name) for s in exports.symbols]
-        if found != [(1, b"subsetpick")]:
-            problems.append("exports %r, expected only subsetpick at ordinal 1" % found)
+        if sorted(found) != sorted(expected):
+            problems.append("exports %r, expected %r" % (found, expected))
 
     imported = sorted(entry.dll.decode().lower() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
     extra = [dll for dll in imported if dll not in ALLOWED_IMPORTS]

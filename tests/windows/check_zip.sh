@@ -39,15 +39,20 @@ LICENSE.txt
 README.txt
 examples/SubsetpickDemo.cs
 examples/SubsetpickWorksheet.bas
+examples/match_invoices.c
 examples/subsetpick.bas
 examples/subsetpick_demo.py
 examples/subsetpick_example.c
+examples/subsetpick_match.bas
 how-results-are-chosen.md
 libsubsetpick.dll.a
+matching.md
 subsetpick-cli.exe
 subsetpick.dll
 subsetpick.h
-subsetpick.lib"
+subsetpick.lib
+subsetpick/match.h
+subsetpick_match.dll"
 actual=$(cd "$dir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 # Every expected file; others may be added by later packaging.
 missing=$(comm -23 <(LC_ALL=C sort <<<"$expected") <(echo "$actual"))
