@@ -106,8 +106,9 @@ done
 
 # ------------------------------------------------------------ the CLI
 imports=$("$readobj" --coff-imports "$dir/subsetpick-cli.exe" | sed -n 's/^ *Name: //p' | tr 'A-Z' 'a-z' | sort)
-[[ $imports == $'kernel32.dll\nmsvcrt.dll\nsubsetpick.dll' ]] ||
-  fail "subsetpick-cli.exe imports more than the system and subsetpick.dll: $imports"
+[[ $imports == $'kernel32.dll\nmsvcrt.dll\nsubsetpick.dll\nsubsetpick_match.dll' ]] ||
+  fail "subsetpick-cli.exe imports more than the system and the zip's two modules:
+$imports"
 cli_sample=$(sample "subsetpick-cli --target 50 30 10 25 12.5 8 40")
 [[ -n $cli_sample ]] || fail "no CLI sample for the worked example in README.md"
 got=$(cd "$dir" && wine_run subsetpick-cli.exe --target 50 30 10 25 12.5 8 40 | tr -d '\r') ||
