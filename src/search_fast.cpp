@@ -249,7 +249,72 @@ struct FiniteItems {
     double target;
 };
 
-void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, FiniteItems *fi)
+// Items at the top of the finite view that no fitting word can hold: with N
+// the running total of every negative item (no subset's running total is
+// below it, since each addition is monotone), a positive item x with
+// N + x above the target puts every word holding it, or a larger item,
+// above the target too.  Those words are rejected at the total test, so the
+// view can end below them.  Returns the view's new count.
+int32_t fittingCount(const ItemList &list, int32_t first, int32_t count)
+{
+    const double target = static_cast<double>(list.target);
+    double negatives = 0.0;
+    for (int32_t k = 0; k < count && list.values[first + k] < 0.0f; ++k) {
+        negatives += static_cast<double>(list.values[first + k]);
+    }
+    while (count > 0) {
+        const double top = static_cast<double>(list.values[first + count - 1]);
+        if (!(top > 0.0) || !(negatives + top > target)) {
+            break;
+        }
+        --count;
+    }
+    return count;
+}
+
+constexpr int32_t kMaxAbsorbed = 4;
+
+// The lowest items of the view that vanish in every total they share with
+// another item: each running total s of a subset of them gives s + x == x
+// for every other item x, so a word's literal total is that of its other
+// items; and for the words of those items alone, target - s == target and
+// s > target exactly when 0 > target, so they meet the tests, and store the
+// remainder, of an empty total.  Checked literally, sum by sum, so the
+// search can treat them as zeros (a stray 1e-30 among integers keeps the
+// totals exact).  The other items must not be negative, so that the view
+// stays ascending.  Returns how many of the lowest items vanish.
+int32_t absorbedCount(const ItemList &list, int32_t first, int32_t count)
+{
+    const double target = static_cast<double>(list.target);
+    for (int32_t a = std::min(kMaxAbsorbed, count - 1); a > 0; --a) {
+        if (!(static_cast<double>(list.values[first + a]) > 0.0)) {
+            continue;
+        }
+        bool vanish = true;
+        for (uint32_t w = 1; vanish && w < (1u << a); ++w) {
+            double s = 0.0;
+            for (int32_t k = 0; k < a; ++k) {
+                if ((w >> k) & 1u) {
+                    s += static_cast<double>(list.values[first + k]);
+                }
+            }
+            vanish = (target - s) == (target - 0.0) && (s > target) == (0.0 > target);
+            for (int32_t k = a; vanish && k < count; ++k) {
+                const double x = static_cast<double>(list.values[first + k]);
+                vanish = s + x == x;
+            }
+        }
+        if (vanish) {
+            return a;
+        }
+    }
+    return 0;
+}
+
+// The view of positions first..first+count-1, its lowest `absorbed` items
+// taken as zeros.
+void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int32_t absorbed,
+                        FiniteItems *fi)
 {
     fi->count = count;
     fi->minCount = list.minCount;
@@ -260,12 +325,14 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, Fini
     int lowest = 100000;
     fi->prefix[0] = 0.0;
     for (int32_t k = 0; k < count; ++k) {
-        const double v = static_cast<double>(list.values[first + k]);
+        const double v = k < absorbed ? 0.0 : static_cast<double>(list.values[first + k]);
         fi->value[k] = v;
         fi->prefix[k + 1] = fi->prefix[k] + v;
         magnitude += std::fabs(v);
-        const int e = lowestBitExponent(v);
-        lowest = e < lowest ? e : lowest;
+        if (v != 0.0) {
+            const int e = lowestBitExponent(v);
+            lowest = e < lowest ? e : lowest;
+        }
     }
     for (int32_t i = 0; i <= count; ++i) {
         fi->prefixMin[0][i] = fi->prefix[i];
@@ -1542,7 +1609,10 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
         }
     } else {
         FiniteItems fi;
-        prepareFiniteItems(list, minusCount, list.itemCount - minusCount - plusCount, &fi);
+        const int32_t viewCount =
+            fittingCount(list, minusCount, list.itemCount - minusCount - plusCount);
+        prepareFiniteItems(list, minusCount, viewCount, absorbedCount(list, minusCount, viewCount),
+                           &fi);
         LowTables low;
         buildLowTables(fi, &low);
         fi.low = low.bits > 0 ? &low : nullptr;
