@@ -43,6 +43,7 @@
 // one level above the table nodes, so it costs neither a call nor the table
 // level's frame.
 #include "selection.h"
+#include "search/count_vectors.h"
 
 #include <cfloat>
 #include <cmath>
@@ -213,6 +214,14 @@ constexpr int32_t kBuckets = SUBSETPICK_FAST_BUCKETS;
 #define SUBSETPICK_FAST_EARLY_BUDGET 20000
 #endif
 constexpr int64_t kEarlyStopBudget = SUBSETPICK_FAST_EARLY_BUDGET;
+
+// Up to this many count vectors (runs of equal values) a query looks at
+// each vector instead of searching the words: one pass costs about as much
+// as setting up the low tables.
+#ifndef SUBSETPICK_FAST_VECTOR_LIMIT
+#define SUBSETPICK_FAST_VECTOR_LIMIT 262144
+#endif
+constexpr int64_t kVectorLimit = SUBSETPICK_FAST_VECTOR_LIMIT;
 
 struct LowTables {
     int32_t bits;                  // 0: no tables
@@ -1331,6 +1340,63 @@ bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, u
     return findWord(fi, lo, hi, lowTotal, highTotal, forward, word);
 }
 
+// ---- the word queries, behind one interface -----------------------------------
+
+// Answered by the pruned search over bits, with the low tables and, for the
+// search from the end, the list of largest totals.
+struct TableQueries {
+    const FiniteItems *fi;
+    TopTotals top;
+
+    // The largest fitting total of all; prepares the list for the queries below.
+    bool largestTotal(double *total)
+    {
+        if (!findTopTotals(*fi, &top)) {
+            return false;
+        }
+        *total = top.total[0];
+        return true;
+    }
+    bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
+              uint32_t *word)
+    {
+        return findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
+    }
+    bool largestTotalUpTo(uint32_t hi, double *total)
+    {
+        return largestTotalFromTop(*fi, top, hi, total);
+    }
+    // A forward query that gives up after `budget` nodes (null: never).
+    bool first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, uint32_t *word,
+               int64_t *budget, bool *exhausted)
+    {
+        return findWord(*fi, lo, hi, lowTotal, highTotal, true, word, budget, exhausted);
+    }
+};
+
+// Answered over the count vectors of the runs of equal values: every query
+// costs one pass over the vectors, so none needs a budget.
+struct VectorQueries {
+    const RunView *view;
+    uint32_t fullWord;
+
+    bool largestTotal(double *total) { return runsLargestTotalUpTo(*view, fullWord, total); }
+    bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
+              uint32_t *word)
+    {
+        return runsFindWord(*view, lo, hi, lowTotal, highTotal, forward, word);
+    }
+    bool largestTotalUpTo(uint32_t hi, double *total)
+    {
+        return hi != 0 && runsLargestTotalUpTo(*view, hi, total);
+    }
+    bool first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, uint32_t *word,
+               int64_t *, bool *)
+    {
+        return runsFindWord(*view, lo, hi, lowTotal, highTotal, true, word);
+    }
+};
+
 // ---- the list as the walk keeps it ------------------------------------------
 
 struct ListState {
@@ -1468,8 +1534,9 @@ float storedRemainder(const FiniteItems &fi, uint32_t word)
 enum class EarlyStop { Stops, DoesNotStop, Undecided };
 
 // Stops: *state is the final list.  Undecided: the budget ran out first.
-EarlyStop earlyStop(const FiniteItems &fi, int32_t shift, float tolerance, ListState *state,
-                    int64_t *budget)
+template <typename Queries>
+EarlyStop earlyStop(Queries &queries, const FiniteItems &fi, int32_t shift, float tolerance,
+                    ListState *state, int64_t *budget)
 {
     double bound = largestRoundingTo(tolerance);
     int32_t accepted = 0;
@@ -1477,8 +1544,8 @@ EarlyStop earlyStop(const FiniteItems &fi, int32_t shift, float tolerance, ListS
     for (;;) {
         uint32_t word;
         bool outOfBudget = false;
-        if (!findWord(fi, from, fi.fullWord, lowestTotalFor(fi.target, bound), fi.target, true,
-                      &word, budget, &outOfBudget)) {
+        if (!queries.first(from, fi.fullWord, lowestTotalFor(fi.target, bound), fi.target, &word,
+                           budget, &outOfBudget)) {
             return outOfBudget ? EarlyStop::Undecided : EarlyStop::DoesNotStop;
         }
         const float stored = storedRemainder(fi, word);
@@ -1499,22 +1566,21 @@ EarlyStop earlyStop(const FiniteItems &fi, int32_t shift, float tolerance, ListS
 // a valid word <= X and v the first word reaching it.  Every valid word in
 // (v, X] sees the minimum m, so it is accepted iff r <= float(m); v itself is
 // accepted iff m <= float(minimum before v), which is the next step's m.
-void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
+template <typename Queries>
+void lastAcceptances(Queries &queries, const FiniteItems &fi, int32_t shift, ListState *state)
 {
     uint32_t newest[kSlotCount];
     int32_t found = 0;
     uint32_t end = fi.fullWord;
     double total = 0.0;
-    TopTotals top;
-    bool have = findTopTotals(fi, &top);
-    total = have ? top.total[0] : 0.0;
+    bool have = queries.largestTotal(&total);
     while (found < kSlotCount && have) {
         const double m = fi.target - total;
         if (m > fi.target) {
             break;  // nothing up to `end` can be accepted
         }
         uint32_t v;
-        if (!findWordFromTop(fi, top, 1, end, lowestTotalFor(fi.target, m), fi.target, true, &v)) {
+        if (!queries.find(1, end, lowestTotalFor(fi.target, m), fi.target, true, &v)) {
             break;  // cannot happen: the word with `total` qualifies
         }
         const double accept = roundedToFloat(m);
@@ -1522,7 +1588,7 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
         uint32_t upper = end;
         while (found < kSlotCount && upper > v) {
             uint32_t w;
-            if (!findWordFromTop(fi, top, v + 1, upper, acceptFrom, fi.target, false, &w)) {
+            if (!queries.find(v + 1, upper, acceptFrom, fi.target, false, &w)) {
                 break;
             }
             newest[found++] = w;
@@ -1532,7 +1598,7 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
             break;
         }
         double before = fi.target;
-        have = v > 1 && largestTotalFromTop(fi, top, v - 1, &total);
+        have = v > 1 && queries.largestTotalUpTo(v - 1, &total);
         if (have) {
             before = std::fmin(before, fi.target - total);
         }
@@ -1548,7 +1614,7 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
             // them (its remainder is at least a minimum above F).  u sees a
             // larger stored remainder and is accepted.
             uint32_t u;
-            if (!findWordFromTop(fi, top, 1, v - 1,
+            if (!queries.find(1, v - 1,
                                  lowestTotalFor(fi.target,
                                                 largestRoundingTo(static_cast<float>(rounded))),
                                  fi.target, true, &u)) {
@@ -1556,7 +1622,7 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
             }
             newest[found++] = u;
             end = u - 1;
-            have = u > 1 && largestTotalFromTop(fi, top, u - 1, &total);
+            have = u > 1 && queries.largestTotalUpTo(u - 1, &total);
         }
         if (end == 0) {
             break;
@@ -1565,6 +1631,52 @@ void lastAcceptances(const FiniteItems &fi, int32_t shift, ListState *state)
     for (int32_t i = found - 1; i >= 0; --i) {
         pushAcceptance(state, newest[i] << shift, storedRemainder(fi, newest[i]));
     }
+}
+
+// The walk over the finite region, from the queries: true when it ends
+// with an early stop.  `best` holds the empty list.
+template <typename Queries>
+bool searchFiniteRegion(Queries &queries, const FiniteItems &fi, int32_t shift, float tolerance,
+                        const BestList *best, ListState *state)
+{
+    const double target = fi.target;
+    if (!(target > static_cast<double>(tolerance))) {
+        // Target <= 0: the first acceptance stops the walk.
+        uint32_t word;
+        if (queries.first(1, fi.fullWord, lowestTotalFor(target, target), target, &word, nullptr,
+                          nullptr)) {
+            pushAcceptance(state, word << shift, storedRemainder(fi, word));
+            return true;
+        }
+        return false;
+    }
+    // The forward search for the early stop is quick when there is
+    // one to find; when it is not found soon, the search from the end
+    // comes first, and it tells whether there is an early stop: the
+    // last five acceptances of a walk without it are all within the
+    // tolerance exactly when the walk with it stops.
+    int64_t budget = kEarlyStopBudget;
+    const EarlyStop early = earlyStop(queries, fi, shift, tolerance, state, &budget);
+    if (early == EarlyStop::Stops) {
+        return true;
+    }
+    ListState fromEnd;
+    for (int32_t s = 0; s < kSlotCount; ++s) {
+        fromEnd.slot[s] = best->slot[s];
+    }
+    lastAcceptances(queries, fi, shift, &fromEnd);
+    bool allWithin = true;
+    for (const BestSlot &slot : fromEnd.slot) {
+        allWithin = allWithin && !(slot.remainder > tolerance);
+    }
+    if (early == EarlyStop::Undecided && allWithin) {
+        for (int32_t s = 0; s < kSlotCount; ++s) {
+            state->slot[s] = best->slot[s];
+        }
+        return earlyStop(queries, fi, shift, tolerance, state, nullptr) == EarlyStop::Stops;
+    }
+    *state = fromEnd;
+    return false;
 }
 
 }  // namespace
@@ -1613,45 +1725,18 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
             fittingCount(list, minusCount, list.itemCount - minusCount - plusCount);
         prepareFiniteItems(list, minusCount, viewCount, absorbedCount(list, minusCount, viewCount),
                            &fi);
-        LowTables low;
-        buildLowTables(fi, &low);
-        fi.low = low.bits > 0 ? &low : nullptr;
-        bool stopped = false;
-        if (!(target > static_cast<double>(tolerance))) {
-            // Target <= 0: the first acceptance stops the walk.
-            uint32_t word;
-            if (findWord(fi, 1, fi.fullWord, lowestTotalFor(target, target), target, true, &word)) {
-                pushAcceptance(&state, word << minusCount, storedRemainder(fi, word));
-                stopped = true;
-            }
+        bool stopped;
+        RunView runs;
+        if (prepareRunView(fi.value, fi.count, fi.minCount, fi.maxCount, fi.target, kVectorLimit,
+                           &runs)) {
+            VectorQueries queries{&runs, fi.fullWord};
+            stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best, &state);
         } else {
-            // The forward search for the early stop is quick when there is
-            // one to find; when it is not found soon, the search from the end
-            // comes first, and it tells whether there is an early stop: the
-            // last five acceptances of a walk without it are all within the
-            // tolerance exactly when the walk with it stops.
-            int64_t budget = kEarlyStopBudget;
-            const EarlyStop early = earlyStop(fi, minusCount, tolerance, &state, &budget);
-            stopped = early == EarlyStop::Stops;
-            if (!stopped) {
-                ListState fromEnd;
-                for (int32_t s = 0; s < kSlotCount; ++s) {
-                    fromEnd.slot[s] = best->slot[s];
-                }
-                lastAcceptances(fi, minusCount, &fromEnd);
-                bool allWithin = true;
-                for (const BestSlot &slot : fromEnd.slot) {
-                    allWithin = allWithin && !(slot.remainder > tolerance);
-                }
-                if (early == EarlyStop::Undecided && allWithin) {
-                    for (int32_t s = 0; s < kSlotCount; ++s) {
-                        state.slot[s] = best->slot[s];
-                    }
-                    stopped = earlyStop(fi, minusCount, tolerance, &state, nullptr) == EarlyStop::Stops;
-                } else {
-                    state = fromEnd;
-                }
-            }
+            LowTables low;
+            buildLowTables(fi, &low);
+            fi.low = low.bits > 0 ? &low : nullptr;
+            TableQueries queries{&fi, {}};
+            stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best, &state);
         }
         if (!stopped) {
             finishWithBothInfinities(list, minusCount, plusCount, tolerance, &state);
