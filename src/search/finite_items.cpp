@@ -1,0 +1,175 @@
+// The finite view of the items; see finite_items.h.
+#include "search/finite_items.h"
+
+#include "search/thresholds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+// Items at the top of the finite view that no fitting word can hold: with N
+// the running total of every negative item (no subset's running total is
+// below it, since each addition is monotone), a positive item x with
+// N + x above the target puts every word holding it, or a larger item,
+// above the target too.  Those words are rejected at the total test, so the
+// view can end below them.  Returns the view's new count.
+int32_t fittingCount(const ItemList &list, int32_t first, int32_t count)
+{
+    const double target = static_cast<double>(list.target);
+    double negatives = 0.0;
+    for (int32_t k = 0; k < count && list.values[first + k] < 0.0f; ++k) {
+        negatives += static_cast<double>(list.values[first + k]);
+    }
+    while (count > 0) {
+        const double top = static_cast<double>(list.values[first + count - 1]);
+        if (!(top > 0.0) || !(negatives + top > target)) {
+            break;
+        }
+        --count;
+    }
+    return count;
+}
+
+
+// The lowest items of the view that vanish in every total they share with
+// another item: each running total s of a subset of them gives s + x == x
+// for every other item x, so a word's literal total is that of its other
+// items; and for the words of those items alone, target - s == target and
+// s > target exactly when 0 > target, so they meet the tests, and store the
+// remainder, of an empty total.  Checked literally, sum by sum, so the
+// search can treat them as zeros (a stray 1e-30 among integers keeps the
+// totals exact).  The other items must not be negative, so that the view
+// stays ascending.  Returns how many of the lowest items vanish.
+int32_t absorbedCount(const ItemList &list, int32_t first, int32_t count)
+{
+    const double target = static_cast<double>(list.target);
+    for (int32_t a = std::min(kMaxAbsorbed, count - 1); a > 0; --a) {
+        if (!(static_cast<double>(list.values[first + a]) > 0.0)) {
+            continue;
+        }
+        bool vanish = true;
+        for (uint32_t w = 1; vanish && w < (1u << a); ++w) {
+            double s = 0.0;
+            for (int32_t k = 0; k < a; ++k) {
+                if ((w >> k) & 1u) {
+                    s += static_cast<double>(list.values[first + k]);
+                }
+            }
+            vanish = (target - s) == (target - 0.0) && (s > target) == (0.0 > target);
+            for (int32_t k = a; vanish && k < count; ++k) {
+                const double x = static_cast<double>(list.values[first + k]);
+                vanish = s + x == x;
+            }
+        }
+        if (vanish) {
+            return a;
+        }
+    }
+    return 0;
+}
+
+// The view of positions first..first+count-1, its lowest `absorbed` items
+// taken as zeros.
+void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int32_t absorbed,
+                        FiniteItems *fi)
+{
+    fi->count = count;
+    fi->minCount = list.minCount;
+    fi->maxCount = list.maxCount;
+    fi->target = static_cast<double>(list.target);
+    fi->fullWord = count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
+    double magnitude = 0.0;
+    int lowest = 100000;
+    fi->prefix[0] = 0.0;
+    for (int32_t k = 0; k < count; ++k) {
+        const double v = k < absorbed ? 0.0 : static_cast<double>(list.values[first + k]);
+        fi->value[k] = v;
+        fi->prefix[k + 1] = fi->prefix[k] + v;
+        magnitude += std::fabs(v);
+        if (v != 0.0) {
+            const int e = lowestBitExponent(v);
+            lowest = e < lowest ? e : lowest;
+        }
+    }
+    for (int32_t i = 0; i <= count; ++i) {
+        fi->prefixMin[0][i] = fi->prefix[i];
+    }
+    for (int32_t l = 1; l < kMinLevels; ++l) {
+        const int32_t half = 1 << (l - 1);
+        for (int32_t i = 0; i + (1 << l) <= count + 1; ++i) {
+            fi->prefixMin[l][i] = std::min(fi->prefixMin[l - 1][i], fi->prefixMin[l - 1][i + half]);
+        }
+    }
+    fi->low = nullptr;
+    fi->nonNegative = count == 0 || !(fi->value[0] < 0.0);  // values ascending
+    // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
+    // below 2^(51+lowest) each fits the 53-bit significand, and so does the
+    // difference of two of them (a total range's end minus the chosen sum),
+    // with a bit to spare for the rounding of `magnitude` itself.
+    fi->exact = count == 0 || magnitude < std::ldexp(1.0, 51 + lowest);
+    // Sequential summation of at most 32 terms errs by less than
+    // 31 * 2^-53 * magnitude; the bounds below (prefix sums, a differences of
+    // them, the running sum of the chosen items) by a few times that.  2^-40
+    // leaves room to spare and costs nothing measurable in pruning.
+    fi->margin = fi->exact ? 0.0 : std::ldexp(magnitude, -40);
+    // On the exact path every total is a multiple of the items' greatest
+    // common divisor: a total range that holds no multiple is empty at once,
+    // and a largest total that reaches the last multiple below the target
+    // cannot be beaten.  (Integers against a target of n + 0.5, even amounts
+    // against an odd target.)
+    fi->step = 0.0;
+    fi->span = magnitude;
+    if (fi->exact && count > 0) {
+        const double unit = std::ldexp(1.0, lowest);
+        uint64_t divisor = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            uint64_t q = static_cast<uint64_t>(std::fabs(fi->value[k]) / unit);  // exact: < 2^52
+            while (q != 0) {
+                const uint64_t t = divisor % q;
+                divisor = q;
+                q = t;
+            }
+        }
+        fi->step = static_cast<double>(divisor) * unit;  // exact: divisor < 2^52
+    }
+}
+
+// The multiples of fi.step in [low, high] (exact path): the range is narrowed
+// to its first and last multiple; false when it holds none.
+bool snapToSteps(const FiniteItems &fi, double *low, double *high)
+{
+    if (!fi.exact || fi.step == 0.0) {
+        return *low <= *high;
+    }
+    const double limit = fi.span + fi.step;
+    const double lo = std::fmax(*low, -limit);
+    const double hi = std::fmin(*high, limit);
+    if (!(lo <= hi)) {
+        return false;
+    }
+    // |k| * step <= limit < 2^53 * 2^lowest, so every k * step is exact.
+    int64_t k = static_cast<int64_t>(std::ceil(lo / fi.step));
+    while (static_cast<double>(k) * fi.step < lo) {
+        ++k;
+    }
+    while (static_cast<double>(k - 1) * fi.step >= lo) {
+        --k;
+    }
+    int64_t m = static_cast<int64_t>(std::floor(hi / fi.step));
+    while (static_cast<double>(m) * fi.step > hi) {
+        --m;
+    }
+    while (static_cast<double>(m + 1) * fi.step <= hi) {
+        ++m;
+    }
+    if (k > m) {
+        return false;
+    }
+    *low = std::fmax(*low, static_cast<double>(k) * fi.step);
+    *high = std::fmin(*high, static_cast<double>(m) * fi.step);
+    return true;
+}
+
+}  // namespace subsetpick_detail
