@@ -22,7 +22,9 @@
 //   2. a target that is not finite: the first acceptance ends the walk;
 //   3. the finite view (finite_items.h) and its engine: the count vectors
 //      (count_vectors.h) when the runs of equal values have few, else the
-//      sorted low tables (low_tables.h, word_queries.h, top_totals.h);
+//      sorted low tables (low_tables.h, word_queries.h, top_totals.h), over
+//      the other items twice when a small lowest item splits off
+//      (lowest_item_split.h);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -32,6 +34,7 @@
 #include "search/finite_items.h"
 #include "search/infinities.h"
 #include "search/low_tables.h"
+#include "search/lowest_item_split.h"
 #include "search/queries.h"
 #include "search/sizes.h"
 #include "selection.h"
@@ -92,6 +95,57 @@ bool searchFiniteRegion(Queries &queries, const FiniteItems &fi, int32_t shift, 
     return false;
 }
 
+// The finite region over the count vectors; false, with nothing done, when
+// the runs of equal values have too many.  (Each engine runs in a frame of
+// its own, so that only one of them is on the stack at a time.)
+SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t minusCount,
+                                           float tolerance, BestList *best, bool *stopped)
+{
+    RunView runs;
+    if (!prepareRunView(fi.value, fi.count, fi.minCount, fi.maxCount, fi.target, kVectorLimit,
+                        &runs)) {
+        return false;
+    }
+    VectorQueries queries{&runs, fi.fullWord};
+    *stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best);
+    return true;
+}
+
+// The finite region over the other items, twice, when the lowest item
+// splits off; false, with nothing done, when it does not.
+SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t minusCount,
+                                         const FiniteItems &fi, float tolerance, BestList *best,
+                                         bool *stopped)
+{
+    if (fi.count <= kLowTableItems) {
+        return false;
+    }
+    FiniteItems others;
+    prepareFiniteItems(list, minusCount + 1, fi.count - 1, 0, &others);
+    LowestItemSplit split;
+    if (!prepareLowestItemSplit(fi, others, &split)) {
+        return false;
+    }
+    LowTables low;
+    buildLowTables(others, &low);
+    others.low = low.bits > 0 ? &low : nullptr;
+    SplitQueries queries{&split,        &others,      {&others, {}}, {&others, {}},
+                         fi.minCount <= 1 && fi.maxCount >= 1, fi.minCount, fi.maxCount,
+                         fi.target};
+    *stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best);
+    return true;
+}
+
+SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t minusCount,
+                                             float tolerance, BestList *best)
+{
+    LowTables low;
+    buildLowTables(*fi, &low);
+    fi->low = low.bits > 0 ? &low : nullptr;
+    TableQueries queries{fi, {}};
+    return searchFiniteRegion(queries, *fi, minusCount, tolerance, best);
+}
+
 // The search proper, in a function of its own: its frame holds the tables
 // (over 50 KB), and a call with few items, which only walks, should not
 // have to set up and run below a frame that size.
@@ -123,18 +177,10 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
         fittingCount(list, minusCount, list.itemCount - minusCount - plusCount);
     prepareFiniteItems(list, minusCount, viewCount, absorbedCount(list, minusCount, viewCount),
                        &fi);
-    bool stopped;
-    RunView runs;
-    if (prepareRunView(fi.value, fi.count, fi.minCount, fi.maxCount, fi.target, kVectorLimit,
-                       &runs)) {
-        VectorQueries queries{&runs, fi.fullWord};
-        stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best);
-    } else {
-        LowTables low;
-        buildLowTables(fi, &low);
-        fi.low = low.bits > 0 ? &low : nullptr;
-        TableQueries queries{&fi, {}};
-        stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best);
+    bool stopped = false;
+    if (!searchWithVectors(fi, minusCount, tolerance, best, &stopped) &&
+        !searchWithSplit(list, minusCount, fi, tolerance, best, &stopped)) {
+        stopped = searchWithLowTables(&fi, minusCount, tolerance, best);
     }
     if (!stopped) {
         finishWithBothInfinities(list, minusCount, plusCount, tolerance, best);
