@@ -3,29 +3,45 @@
 //
 // Every answer is checked while timing: the fast search's outcome must equal
 // the plain walk's wherever the walk runs (the walk's outcome is worked out
-// once per input and kept); a benchmark whose answer differs stops with an
-// error and its row in the summary says so.
+// once per input and kept), and above that the walk's answer stated in
+// stated_answers.h; a benchmark whose answer differs stops with an error and
+// its row in the summary says so.
 //
 // Options (besides Google Benchmark's own --benchmark_* flags):
 //   --walk_max_n=N  time the plain walk up to N items (default 24); above
 //                   it the walk's time is extrapolated (see the summary)
 //   --max_n=N       leave out item counts above N (default 32)
+//   --slow_call_seconds=S, --slow_repetitions=R
+//                   a benchmark whose first (untimed) call takes over S
+//                   seconds (default 1; 0: no limit) runs R repetitions
+//                   (default 3) of one call each instead
+//   --print_walk_answers
+//                   run the plain walk on every selected input above
+//                   --walk_max_n and print its answers in the form of
+//                   stated_answers.h, instead of timing (minutes per input
+//                   at 32 items)
 // Defaults injected unless given: --benchmark_repetitions=5,
-// --benchmark_min_time=0.1.
+// --benchmark_min_time=0.1.  Colour only on a terminal, and never with
+// --benchmark_color=false.
 #include "fp_environment.h"
 #include "input_kinds.h"
 #include "selection.h"
 #include "selection_harness.h"
+#include "stated_answers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -105,6 +121,9 @@ const int kItemCounts[] = {4, 8, 12, 16, 20, 24, 28, 32};
 struct Options {
     int walkMaxN = 24;
     int maxN = 32;
+    double slowCallSeconds = 1.0;
+    int slowRepetitions = 3;
+    std::string filter;  // --benchmark_filter, to probe only what runs
 };
 
 // One input per (kind, n), fixed by the seed, and what is known about it.
@@ -175,6 +194,22 @@ CallOutcome callOnce(int32_t (*routine)(ItemBlock *, IndexTable *, SumTable *), 
     return selection_cases::runOnBlock(routine, block);
 }
 
+// Everything a call leaves behind, as one number.
+uint64_t fingerprintOf(const CallOutcome &o)
+{
+    return stated_answers::fingerprint(o.result, o.block, o.indexTable, o.sumTable);
+}
+
+const stated_answers::StatedAnswer *statedAnswerFor(const Input *in)
+{
+    for (const auto &a : stated_answers::kStatedAnswers) {
+        if (in->kindName == a.kind && in->n == a.n) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
 void timeCalls(benchmark::State &state, Input *in, bool fast, bool check)
 {
     auto routine = fast ? library : plainWalk;
@@ -198,6 +233,12 @@ void timeCalls(benchmark::State &state, Input *in, bool fast, bool check)
                          in->kindName.c_str(), in->n, diff.c_str(),
                          input_kinds::blockToHex(in->block).c_str());
             state.SkipWithError("answer differs from the plain walk");
+        }
+    } else if (const stated_answers::StatedAnswer *stated = statedAnswerFor(in)) {
+        if (fingerprintOf(out) != stated->fingerprint) {
+            std::fprintf(stderr, "%s n=%d: answer differs from the plain walk's stated answer\nblock: %s\n",
+                         in->kindName.c_str(), in->n, input_kinds::blockToHex(in->block).c_str());
+            state.SkipWithError("answer differs from the stated answer");
         }
     }
 }
@@ -230,6 +271,8 @@ std::vector<Row> &rows()
 // repetitions) and keeps each repetition's time per call.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         std::vector<Run> shown;
@@ -333,14 +376,15 @@ WalkModel fitWalkModel()
 void printSummary()
 {
     const WalkModel model = fitWalkModel();
-    std::printf("\nSummary: time per call, minimum over repetitions (median, max);\n"
-                "walk/fast is the ratio of the minima; ~ marks an extrapolated walk.\n\n");
+    std::printf("\nSummary: time per call, minimum over repetitions (median, max; spread is\n"
+                "(max - min) / min); walk/fast is the ratio of the minima; ~ marks an\n"
+                "extrapolated walk.\n\n");
     if (model.valid) {
         std::printf("Walk cost per visited word, fitted to %d measured walks: %.3g ns + %.3g ns * n\n\n",
                     model.points, model.a * 1e9, model.b * 1e9);
     }
-    std::printf("| kind | n | words walked | fast min | fast median | fast max | walk min | walk/fast |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| kind | n | words walked | reps | fast min | fast median | fast max | spread | walk min | walk/fast |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Row &r : rows()) {
         const auto f = timings().find(r.fastName);
         if (f == timings().end()) {
@@ -371,11 +415,14 @@ void printSummary()
         if (!fast.error.empty()) {
             fastMinText = "ERROR: " + fast.error;
         }
-        char words[32];
+        char words[32], spread[32];
         std::snprintf(words, sizeof words, "%.0f", r.input->wordsWalked);
-        std::printf("| %s | %d | %s | %s | %s | %s | %s | %s |\n", r.input->kindName.c_str(), r.input->n,
-                    words, fastMinText.c_str(), duration(medianOf(fast.seconds)).c_str(),
-                    duration(maxOf(fast.seconds)).c_str(), walkText.c_str(), ratioText.c_str());
+        std::snprintf(spread, sizeof spread, fastMin > 0 ? "%.0f %%" : "-",
+                      fastMin > 0 ? 100.0 * (maxOf(fast.seconds) - fastMin) / fastMin : 0.0);
+        std::printf("| %s | %d | %s | %zu | %s | %s | %s | %s | %s | %s |\n", r.input->kindName.c_str(),
+                    r.input->n, words, fast.seconds.size(), fastMinText.c_str(),
+                    duration(medianOf(fast.seconds)).c_str(), duration(maxOf(fast.seconds)).c_str(), spread,
+                    walkText.c_str(), ratioText.c_str());
     }
 }
 
@@ -392,14 +439,74 @@ benchmark::internal::Benchmark *configure(benchmark::internal::Benchmark *b)
         ->ComputeStatistics("max", maxStatistic);
 }
 
-bool takeIntOption(const char *arg, const char *name, int *value)
+const char *optionValue(const char *arg, const char *name)
 {
     const size_t len = std::strlen(name);
-    if (std::strncmp(arg, name, len) != 0 || arg[len] != '=') {
-        return false;
+    return std::strncmp(arg, name, len) == 0 && arg[len] == '=' ? arg + len + 1 : nullptr;
+}
+
+bool takeIntOption(const char *arg, const char *name, int *value)
+{
+    const char *v = optionValue(arg, name);
+    if (v) {
+        *value = std::atoi(v);
     }
-    *value = std::atoi(arg + len + 1);
-    return true;
+    return v != nullptr;
+}
+
+bool takeDoubleOption(const char *arg, const char *name, double *value)
+{
+    const char *v = optionValue(arg, name);
+    if (v) {
+        *value = std::atof(v);
+    }
+    return v != nullptr;
+}
+
+// Whether Google Benchmark will run the benchmark of this name: its filter
+// is an extended regular expression searched in the full name, negated by
+// a leading '-'.
+bool selected(const std::string &name, const std::string &filter)
+{
+    if (filter.empty() || filter == "all") {
+        return true;
+    }
+    const bool negated = filter[0] == '-';
+    const std::regex re(negated ? filter.substr(1) : filter, std::regex::extended);
+    return std::regex_search(name + "/real_time", re) != negated;
+}
+
+double secondsOf(void (*work)(Input *), Input *in)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work(in);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void workOutWalk(Input *in)
+{
+    in->walk = callOnce(plainWalk, in->block);
+    in->haveWalk = true;
+}
+
+// A call that takes seconds would make five repetitions of it take
+// minutes: such a benchmark runs fewer repetitions of exactly one call.
+// Its first call, made here untimed, tells.
+benchmark::internal::Benchmark *limitIfSlow(benchmark::internal::Benchmark *b, double firstCallSeconds,
+                                            const Options &options)
+{
+    if (options.slowCallSeconds > 0 && firstCallSeconds > options.slowCallSeconds) {
+        b->Repetitions(options.slowRepetitions)->Iterations(1);
+    }
+    return b;
+}
+
+// Colour codes only for a terminal: logs and files get plain text.
+benchmark::ConsoleReporter::OutputOptions consoleOptions(const std::string &colour)
+{
+    const bool wanted = colour == "true" || colour == "yes" || colour == "1" ||
+                        ((colour.empty() || colour == "auto") && isatty(STDOUT_FILENO));
+    return wanted ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
 }
 
 }  // namespace
@@ -409,10 +516,24 @@ int main(int argc, char **argv)
     Options options;
     std::vector<char *> args;
     bool haveRepetitions = false, haveMinTime = false;
+    std::string colour;
+    bool printWalkAnswers = false;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && (takeIntOption(argv[i], "--walk_max_n", &options.walkMaxN) ||
-                      takeIntOption(argv[i], "--max_n", &options.maxN))) {
+        if (i > 0 && std::strcmp(argv[i], "--print_walk_answers") == 0) {
+            printWalkAnswers = true;
             continue;
+        }
+        if (i > 0 && (takeIntOption(argv[i], "--walk_max_n", &options.walkMaxN) ||
+                      takeIntOption(argv[i], "--max_n", &options.maxN) ||
+                      takeDoubleOption(argv[i], "--slow_call_seconds", &options.slowCallSeconds) ||
+                      takeIntOption(argv[i], "--slow_repetitions", &options.slowRepetitions))) {
+            continue;
+        }
+        if (const char *v = optionValue(argv[i], "--benchmark_filter")) {
+            options.filter = v;
+        }
+        if (const char *v = optionValue(argv[i], "--benchmark_color")) {
+            colour = v;
         }
         haveRepetitions = haveRepetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
         haveMinTime = haveMinTime || std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
@@ -440,21 +561,43 @@ int main(int argc, char **argv)
             }
             Input *in = makeInput(k, n);
             const bool walk = n <= options.walkMaxN;
+            if (printWalkAnswers) {
+                if (!walk && selected(std::string("fast/") + k.name + "/" + std::to_string(n), options.filter)) {
+                    workOutWalk(in);
+                    std::printf("    {\"%s\", %d, 0x%016llXull},\n", k.name, n,
+                                static_cast<unsigned long long>(fingerprintOf(in->walk)));
+                    std::fflush(stdout);
+                }
+                continue;
+            }
             Row row{in, std::string("fast/") + k.name + "/" + std::to_string(n), ""};
-            configure(benchmark::RegisterBenchmark(row.fastName.c_str(), [in, walk](benchmark::State &s) {
-                timeCalls(s, in, true, walk);
-            }));
             if (walk) {
                 row.walkName = std::string("walk/") + k.name + "/" + std::to_string(n);
-                configure(benchmark::RegisterBenchmark(row.walkName.c_str(), [in](benchmark::State &s) {
-                    timeCalls(s, in, false, true);
-                }));
+            }
+            const bool runFast = selected(row.fastName, options.filter);
+            const bool runWalk = walk && selected(row.walkName, options.filter);
+            // The first calls, untimed: the fast search (counting the words
+            // the walk visits) and the walk, whose outcome checks the fast one.
+            const double fastSeconds = runFast ? secondsOf(countWordsWalked, in) : 0;
+            const double walkSeconds = runFast || runWalk ? (walk ? secondsOf(workOutWalk, in) : 0) : 0;
+            limitIfSlow(configure(benchmark::RegisterBenchmark(row.fastName.c_str(), [in, walk](benchmark::State &s) {
+                            timeCalls(s, in, true, walk);
+                        })),
+                        fastSeconds, options);
+            if (walk) {
+                limitIfSlow(configure(benchmark::RegisterBenchmark(row.walkName.c_str(), [in](benchmark::State &s) {
+                                timeCalls(s, in, false, true);
+                            })),
+                            walkSeconds, options);
             }
             rows().push_back(row);
         }
     }
 
-    SummaryReporter reporter;
+    if (printWalkAnswers) {
+        return 0;
+    }
+    SummaryReporter reporter(consoleOptions(colour));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary();
     benchmark::Shutdown();

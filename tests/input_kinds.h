@@ -290,10 +290,12 @@ inline float offGridTarget(double sum, double step, Rng &rng)
     return static_cast<float>((std::floor(share * sum / step) + 0.5) * step);
 }
 
-// A float within about 1 % of v's bits: "near" v, but not always v.
-inline float near(float v, Rng &rng)
+// A float up to `spread` steps of the float grid from v (0x20000 steps are
+// about 1.5 % of a normal v): near v, but not always v.  (Not "near":
+// <windows.h> defines that as a macro.)
+inline float floatNear(float v, Rng &rng, int spread = 0x20000)
 {
-    return floatBits(bitsFloat(v) + static_cast<uint32_t>(rng.range(-0x20000, 0x20000)));
+    return floatBits(bitsFloat(v) + static_cast<uint32_t>(rng.range(-spread, spread)));
 }
 
 // Puts `count` outliers at random distinct positions of items[0..n-1].
@@ -528,10 +530,10 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
         const int outliers = kind == Kind::OnesTwosAndTiny ? rng.range(1, 3) : 1;
         placeOutliers(items, n, outliers, rng, [&] {
             switch (kind) {
-            case Kind::IntegersAndHuge: return near(1e20f, rng);
+            case Kind::IntegersAndHuge: return floatNear(1e20f, rng);
             case Kind::IntegersAndMicro:  // 1e-6..1e-5 or 1e-5..1e-4
                 return static_cast<float>((rng.percent(50) ? 1e-6 : 1e-5) * (1.0 + 9.0 * rng.unit()));
-            default: return near(1e-30f, rng);
+            default: return floatNear(1e-30f, rng);
             }
         });
         double wholeSum = 0.0;  // of the integers alone: the huge item never fits

@@ -257,4 +257,28 @@ TEST(InputKinds, GeneratorsKeepTheirPromises)
     }
 }
 
+// The kinds that the benchmark and the worst-case finder start from are
+// hard because nothing comes within the tolerance: a generator that let
+// their walk stop early would make them look fast.  Checked on 10 to 16
+// items, where the same construction is used and the walk is cheap.
+TEST(InputKinds, OffGridTargetsNeverStopTheWalkEarly)
+{
+    const Kind offGrid[] = {Kind::OnesTwosAndTiny,  Kind::IntegersAndTiny,     Kind::IntegersAndHuge,
+                            Kind::IntegersAndMicro, Kind::ThreeDistinctTenths, Kind::FourDistinctCents,
+                            Kind::TenthsMidTarget,  Kind::DistinctCents,       Kind::SignedTenths};
+    Rng rng(777);
+    for (Kind kind : offGrid) {
+        for (int i = 0; i < 40; ++i) {
+            ItemBlock block = input_kinds::makeBlock(kind, rng.range(10, 16), rng);
+            subsetpick_detail::ItemList list;
+            subsetpick_detail::prepareItemList(&block, &list);
+            subsetpick_detail::BestList best;
+            subsetpick_detail::searchPlainWalk(list, &best);
+            const float tolerance = subsetpick_detail::toleranceFor(list.target);
+            EXPECT_TRUE(best.slot[4].mask == 0 || best.slot[4].remainder > tolerance)
+                << input_kinds::kindName(kind) << ": " << input_kinds::blockToText(block);
+        }
+    }
+}
+
 }  // namespace
