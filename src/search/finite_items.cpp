@@ -93,16 +93,8 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int3
             lowest = e < lowest ? e : lowest;
         }
     }
-    for (int32_t i = 0; i <= count; ++i) {
-        fi->prefixMin[0][i] = fi->prefix[i];
-    }
-    for (int32_t l = 1; l < kMinLevels; ++l) {
-        const int32_t half = 1 << (l - 1);
-        for (int32_t i = 0; i + (1 << l) <= count + 1; ++i) {
-            fi->prefixMin[l][i] = std::min(fi->prefixMin[l - 1][i], fi->prefixMin[l - 1][i + half]);
-        }
-    }
     fi->low = nullptr;
+    fi->minima = nullptr;
     fi->nonNegative = count == 0 || !(fi->value[0] < 0.0);  // values ascending
     // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
     // below 2^(51+lowest) each fits the 53-bit significand, and so does the
@@ -138,6 +130,19 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int3
 
 // The multiples of fi.step in [low, high] (exact path): the range is narrowed
 // to its first and last multiple; false when it holds none.
+void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima)
+{
+    for (int32_t i = 0; i <= fi.count; ++i) {
+        minima->value[0][i] = fi.prefix[i];
+    }
+    for (int32_t l = 1; l < kMinLevels; ++l) {
+        const int32_t half = 1 << (l - 1);
+        for (int32_t i = 0; i + (1 << l) <= fi.count + 1; ++i) {
+            minima->value[l][i] = std::min(minima->value[l - 1][i], minima->value[l - 1][i + half]);
+        }
+    }
+}
+
 bool snapToSteps(const FiniteItems &fi, double *low, double *high)
 {
     if (!fi.exact || fi.step == 0.0) {

@@ -31,11 +31,19 @@ namespace subsetpick_detail {
 
 struct LowTables;
 
+// Smallest prefix sums over ranges, as a sparse table: with negative items
+// the prefix sums do not grow, and the bounds need the smallest of a range.
+// Kept apart from the view (1.6 KiB) so that only the search that uses it
+// carries it on its stack.
+struct PrefixMinima {
+    double value[kMinLevels][kMaxPrefix];  // [l][i] = min prefix[i .. i + 2^l - 1]
+};
+
 struct FiniteItems {
     int32_t count;          // finite items, positions 0..count-1 of this view
     double value[kMaxItems];
     double prefix[kMaxPrefix];                // prefix[j] = value[0] + ... + value[j-1]
-    double prefixMin[kMinLevels][kMaxPrefix];  // [l][i] = min prefix[i .. i + 2^l - 1]
+    const PrefixMinima *minima;  // only with a negative item, for the table search
     const LowTables *low;
     int32_t minCount;
     int32_t maxCount;
@@ -57,6 +65,8 @@ int32_t absorbedCount(const ItemList &list, int32_t first, int32_t count);
 // taken as zeros; no low tables yet.
 void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int32_t absorbed,
                         FiniteItems *fi);
+
+void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);
 
 // The multiples of fi.step in [low, high] (exact path): the range is narrowed
 // to its first and last multiple; false when it holds none.
@@ -84,7 +94,7 @@ inline double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
     }
     const uint32_t length = static_cast<uint32_t>(j - i + 1);
     const int32_t l = highestBit(length);
-    return std::min(fi.prefixMin[l][i], fi.prefixMin[l][j - (1 << l) + 1]);
+    return std::min(fi.minima->value[l][i], fi.minima->value[l][j - (1 << l) + 1]);
 }
 
 // Bounds of the totals reachable below a node: bits k..0 still open, `chosen`

@@ -139,6 +139,11 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t minusCoun
 SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t minusCount,
                                              float tolerance, BestList *best)
 {
+    PrefixMinima minima;
+    if (!fi->nonNegative) {
+        buildPrefixMinima(*fi, &minima);
+        fi->minima = &minima;
+    }
     LowTables low;
     buildLowTables(*fi, &low);
     fi->low = low.bits > 0 ? &low : nullptr;

@@ -90,7 +90,8 @@ static_assert((1 << (kMinLevels - 1)) < kMaxPrefix && kMaxPrefix <= (1 << kMinLe
 // The stack the search may use: the low tables are the only large object
 // (LowTables checks its size against kLowTablesBytes); the rest, the
 // recursion over at most 32 bits with frames of a few hundred bytes, the
-// item views and the lists, measures about 8 KiB.
+// item views and the lists, measures about 7 KiB natively and 10 KiB in the
+// 64-bit DLL (tests/test_small_stack.cpp, the Windows small-stack test).
 constexpr int64_t kStackPromise = 64 * 1024;
 constexpr int64_t kLowTablesBytes =
     int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + (kLowBits + 2) * 4 + 64;
