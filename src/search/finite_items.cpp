@@ -41,8 +41,8 @@ int32_t fittingCount(const ItemList &list, int32_t first, int32_t count)
 // remainder, of an empty total.  Checked literally, sum by sum, so the
 // search can treat them as zeros (a stray 1e-30 among integers keeps the
 // totals exact).  The other items must not be negative, so that the view
-// stays ascending.  Returns how many of the lowest items vanish.
-int32_t absorbedCount(const ItemList &list, int32_t first, int32_t count)
+// stays ascending.
+static int32_t lowestVanishing(const ItemList &list, int32_t first, int32_t count)
 {
     const double target = static_cast<double>(list.target);
     for (int32_t a = std::min(kMaxAbsorbed, count - 1); a > 0; --a) {
@@ -70,9 +70,57 @@ int32_t absorbedCount(const ItemList &list, int32_t first, int32_t count)
     return 0;
 }
 
-// The view of positions first..first+count-1, its lowest `absorbed` items
+// One item t anywhere in the view that vanishes in every total it shares:
+// the other items are multiples of 2^e whose partial sums are exact, so a
+// running total r of them that is not zero has |r| >= 2^e, where doubles
+// are at most 2^(e-53) apart; |t| below half that leaves r + t == r, and an
+// item x added to t alone is such an r too.  The word of t alone meets the
+// tests of an empty total, checked as above.  Zero in t's place must keep
+// the view ascending (t between the negative and the positive items).
+static int32_t middleVanishing(const ItemList &list, int32_t first, int32_t count)
+{
+    int32_t p = 0;
+    for (int32_t k = 1; k < count; ++k) {
+        if (std::fabs(list.values[first + k]) < std::fabs(list.values[first + p])) {
+            p = k;
+        }
+    }
+    const double t = static_cast<double>(list.values[first + p]);
+    const double target = static_cast<double>(list.target);
+    if (count < 2 || (p > 0 && list.values[first + p - 1] > 0.0f) ||
+        (p + 1 < count && list.values[first + p + 1] < 0.0f) ||
+        !((target - t) == (target - 0.0) && (t > target) == (0.0 > target))) {
+        return -1;
+    }
+    double magnitude = 0.0;
+    int lowest = 100000;
+    for (int32_t k = 0; k < count; ++k) {
+        if (k != p) {
+            const double v = static_cast<double>(list.values[first + k]);
+            magnitude += std::fabs(v);
+            const int e = lowestBitExponent(v);
+            lowest = e < lowest ? e : lowest;
+        }
+    }
+    if (!(magnitude < std::ldexp(1.0, 51 + lowest)) || !(std::fabs(t) < std::ldexp(1.0, lowest - 54))) {
+        return -1;
+    }
+    return p;
+}
+
+uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count)
+{
+    const int32_t lowest = lowestVanishing(list, first, count);
+    if (lowest > 0) {
+        return (1u << lowest) - 1u;
+    }
+    const int32_t p = middleVanishing(list, first, count);
+    return p >= 0 ? 1u << p : 0u;
+}
+
+// The view of positions first..first+count-1, the items of `vanishing`
 // taken as zeros.
-void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int32_t absorbed,
+void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
                         FiniteItems *fi)
 {
     fi->count = count;
@@ -84,7 +132,8 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int3
     int lowest = 100000;
     fi->prefix[0] = 0.0;
     for (int32_t k = 0; k < count; ++k) {
-        const double v = k < absorbed ? 0.0 : static_cast<double>(list.values[first + k]);
+        const double v =
+            ((vanishing >> k) & 1u) != 0 ? 0.0 : static_cast<double>(list.values[first + k]);
         fi->value[k] = v;
         fi->prefix[k + 1] = fi->prefix[k] + v;
         magnitude += std::fabs(v);

@@ -3,8 +3,8 @@
 //
 // The view.  Positions with -inf or +inf items are left out (the entry
 // handles the words that hold them); so are the largest items when no
-// fitting word can hold them, and the lowest items that vanish in every
-// total they share become zeros.  A word of the view is a word of the list
+// fitting word can hold them, and items that vanish in every total they
+// share become zeros.  A word of the view is a word of the list
 // shifted past its -inf items.
 //
 // Totals.  When every item is a multiple of 2^e and the sum of their
@@ -59,11 +59,12 @@ struct FiniteItems {
 // How many of the positions first..first+count-1 the view keeps (the items
 // above them never fit), and how many of its lowest items vanish.
 int32_t fittingCount(const ItemList &list, int32_t first, int32_t count);
-int32_t absorbedCount(const ItemList &list, int32_t first, int32_t count);
+// The positions (bits) of the items that vanish in every total they share.
+uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count);
 
-// The view of positions first..first+count-1, its lowest `absorbed` items
+// The view of positions first..first+count-1, the items of `vanishing`
 // taken as zeros; no low tables yet.
-void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, int32_t absorbed,
+void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
                         FiniteItems *fi);
 
 void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);

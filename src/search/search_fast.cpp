@@ -120,6 +120,11 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t minusCoun
     if (fi.count <= kLowTableItems) {
         return false;
     }
+    for (int32_t k = 0; k < fi.count; ++k) {
+        if (fi.value[k] == 0.0) {
+            return false;  // a vanishing item: the other items' view below would hold it
+        }
+    }
     FiniteItems others;
     prepareFiniteItems(list, minusCount + 1, fi.count - 1, 0, &others);
     LowestItemSplit split;
@@ -180,7 +185,7 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
     FiniteItems fi;
     const int32_t viewCount =
         fittingCount(list, minusCount, list.itemCount - minusCount - plusCount);
-    prepareFiniteItems(list, minusCount, viewCount, absorbedCount(list, minusCount, viewCount),
+    prepareFiniteItems(list, minusCount, viewCount, vanishingItems(list, minusCount, viewCount),
                        &fi);
     bool stopped = false;
     if (!searchWithVectors(fi, minusCount, tolerance, best, &stopped) &&
