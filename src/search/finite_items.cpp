@@ -70,42 +70,59 @@ static int32_t lowestVanishing(const ItemList &list, int32_t first, int32_t coun
     return 0;
 }
 
-// One item t anywhere in the view that vanishes in every total it shares:
-// the other items are multiples of 2^e whose partial sums are exact, so a
-// running total r of them that is not zero has |r| >= 2^e, where doubles
-// are at most 2^(e-53) apart; |t| below half that leaves r + t == r, and an
-// item x added to t alone is such an r too.  The word of t alone meets the
-// tests of an empty total, checked as above.  Zero in t's place must keep
-// the view ascending (t between the negative and the positive items).
-static int32_t middleVanishing(const ItemList &list, int32_t first, int32_t count)
+// A few items far below every other, anywhere in the view (where the
+// negative items end and the positive ones begin), that vanish in every
+// total they share: the other items are multiples of 2^e whose partial sums
+// are exact, so a running total r of them that is not zero has |r| >= 2^e,
+// where doubles are at most 2^(e-53) apart.  Every running total s of the
+// small items alone below half that gives r + s == r, and x + s == x for the
+// first other item x after them.  Their own words meet the tests of an empty
+// total, checked as above; zeros in their place keep the view ascending.
+// The window [p, p + g) of them is tried at every place around the change
+// of sign; returns its bits, or 0.
+static uint32_t middleVanishing(const ItemList &list, int32_t first, int32_t count)
 {
-    int32_t p = 0;
-    for (int32_t k = 1; k < count; ++k) {
-        if (std::fabs(list.values[first + k]) < std::fabs(list.values[first + p])) {
-            p = k;
-        }
-    }
-    const double t = static_cast<double>(list.values[first + p]);
     const double target = static_cast<double>(list.target);
-    if (count < 2 || (p > 0 && list.values[first + p - 1] > 0.0f) ||
-        (p + 1 < count && list.values[first + p + 1] < 0.0f) ||
-        !((target - t) == (target - 0.0) && (t > target) == (0.0 > target))) {
-        return -1;
+    const float *v = list.values + first;
+    int32_t positive = 0;
+    while (positive < count && !(v[positive] > 0.0f)) {
+        ++positive;
     }
-    double magnitude = 0.0;
-    int lowest = 100000;
-    for (int32_t k = 0; k < count; ++k) {
-        if (k != p) {
-            const double v = static_cast<double>(list.values[first + k]);
-            magnitude += std::fabs(v);
-            const int e = lowestBitExponent(v);
-            lowest = e < lowest ? e : lowest;
+    for (int32_t g = std::min(kMaxAbsorbed, count - 1); g > 0; --g) {
+        for (int32_t p = std::max(0, positive - g); p <= positive && p + g <= count; ++p) {
+            if ((p > 0 && v[p - 1] > 0.0f) || (p + g < count && v[p + g] < 0.0f)) {
+                continue;
+            }
+            double magnitude = 0.0;
+            int lowest = 100000;
+            for (int32_t k = 0; k < count; ++k) {
+                if (k < p || k >= p + g) {
+                    magnitude += std::fabs(static_cast<double>(v[k]));
+                    const int e = lowestBitExponent(static_cast<double>(v[k]));
+                    lowest = e < lowest ? e : lowest;
+                }
+            }
+            if (!(magnitude < std::ldexp(1.0, 51 + lowest))) {
+                continue;
+            }
+            const double half = std::ldexp(1.0, lowest - 54);
+            bool vanish = true;
+            for (uint32_t w = 1; vanish && w < (1u << g); ++w) {
+                double sum = 0.0;
+                for (int32_t k = 0; k < g; ++k) {
+                    if ((w >> k) & 1u) {
+                        sum += static_cast<double>(v[p + k]);
+                    }
+                }
+                vanish = std::fabs(sum) < half && (target - sum) == (target - 0.0) &&
+                         (sum > target) == (0.0 > target);
+            }
+            if (vanish) {
+                return ((1u << g) - 1u) << p;
+            }
         }
     }
-    if (!(magnitude < std::ldexp(1.0, 51 + lowest)) || !(std::fabs(t) < std::ldexp(1.0, lowest - 54))) {
-        return -1;
-    }
-    return p;
+    return 0;
 }
 
 uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count)
@@ -114,8 +131,7 @@ uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count)
     if (lowest > 0) {
         return (1u << lowest) - 1u;
     }
-    const int32_t p = middleVanishing(list, first, count);
-    return p >= 0 ? 1u << p : 0u;
+    return middleVanishing(list, first, count);
 }
 
 // The view of positions first..first+count-1, the items of `vanishing`
