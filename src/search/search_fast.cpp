@@ -20,11 +20,12 @@
 // The phases, in order:
 //   1. few items: the plain walk itself;
 //   2. a target that is not finite: the first acceptance ends the walk;
-//   3. the finite view (finite_items.h) and its engine: the count vectors
-//      (count_vectors.h) when the runs of equal values have few, else the
-//      sorted low tables (low_tables.h, word_queries.h, top_totals.h), over
-//      the other items twice when a small lowest item splits off
-//      (lowest_item_split.h);
+//   3. the finite view (finite_items.h: items that never fit left out,
+//      items that vanish in every total taken as zeros) and its engine:
+//      the count vectors (count_vectors.h) when the runs of equal values
+//      have few, else the sorted low tables (low_tables.h, word_queries.h,
+//      top_totals.h), over the other items twice when a small lowest item
+//      splits off (lowest_item_split.h);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);

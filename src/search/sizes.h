@@ -71,7 +71,8 @@ constexpr int32_t kDirectScan = 16;
 // table node before it leaves the node to the searches per count.
 constexpr int32_t kTopScan = 64;
 
-// Lowest items tried as ones that vanish in every total (2^k sums each).
+// Most items tried together as ones that vanish in every total they share
+// (each try forms the 2^k sums of k of them).
 constexpr int32_t kMaxAbsorbed = 4;
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
