@@ -13,18 +13,31 @@
 # docs/performance.md): then a second table gives both minima per kind and
 # their ratio, with the earlier spread for judging it.
 # Extra benchmark options go in $BENCH_ARGS (e.g. --benchmark_repetitions=9).
+# $BENCH names another benchmark program to run instead of building this
+# tree's, e.g. one built from an earlier commit in a second worktree, so
+# that before and after run in one sitting (this machine drifts by half
+# from one hour to the next):
+#   git worktree add /tmp/before <commit> && (cd /tmp/before && cmake --preset bench &&
+#     cmake --build --preset bench --target subsetpick_bench)
+#   BENCH=/tmp/before/build/bench/bench/subsetpick_bench bench/compare.sh > before.txt
+#   bench/compare.sh before.txt
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=${CORES:-14,15}
 out=${OUT:-build/bench/compare-$(date -u +%Y%m%dT%H%M%S).txt}
 
-cmake --preset bench >/dev/null
-cmake --build --preset bench --target subsetpick_bench >/dev/null
+bench=${BENCH:-}
+if [ -z "$bench" ]; then
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench --target subsetpick_bench >/dev/null
+  bench=build/bench/bench/subsetpick_bench
+fi
+mkdir -p "$(dirname "$out")"
 # shellcheck disable=SC2086
-taskset -c "$cores" build/bench/bench/subsetpick_bench --benchmark_filter='fast/.*/(28|32)/' \
+taskset -c "$cores" "$bench" --benchmark_filter='fast/.*/(28|32)/' \
   --benchmark_color=false ${BENCH_ARGS:-} >"$out" 2>&1
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), cores $cores"
-echo "full output: $out"
+echo "benchmark: $bench; full output: $out"
 echo
 grep '^|' "$out"
 
