@@ -9,6 +9,31 @@
 
 namespace subsetpick_detail {
 
+// The lowest items of positions first.. that no word can be accepted with:
+// for a word whose lowest item is v, each addition is monotone, so its total
+// is at most U, the running total of v and then every positive item; when
+// target - U is above the target, so is the word's remainder, which is then
+// above every stored remainder (none exceeds the target) and does not lower
+// the running minimum.  Such words change nothing, as words with a -inf item.
+int32_t hopelessCount(const ItemList &list, int32_t first, int32_t count)
+{
+    const double target = static_cast<double>(list.target);
+    int32_t h = 0;
+    while (h < count && list.values[first + h] < 0.0f) {
+        double upper = static_cast<double>(list.values[first + h]);
+        for (int32_t k = h + 1; k < count; ++k) {
+            if (list.values[first + k] > 0.0f) {
+                upper += static_cast<double>(list.values[first + k]);
+            }
+        }
+        if (!(target - upper > target)) {
+            break;
+        }
+        ++h;
+    }
+    return h;
+}
+
 // Items at the top of the finite view that no fitting word can hold: with N
 // the running total of every negative item (no subset's running total is
 // below it, since each addition is monotone), a positive item x with

@@ -2,8 +2,9 @@
 // its pruning rests on.
 //
 // The view.  Positions with -inf or +inf items are left out (the entry
-// handles the words that hold them); so are the largest items when no
-// fitting word can hold them, and items that vanish in every total they
+// handles the words that hold them); so are the lowest items when no word
+// holding them can be accepted, the largest items when no fitting word can
+// hold them, and items that vanish in every total they
 // share become zeros.  A word of the view is a word of the list
 // shifted past its -inf items.
 //
@@ -56,8 +57,10 @@ struct FiniteItems {
     double target;
 };
 
-// How many of the positions first..first+count-1 the view keeps (the items
-// above them never fit), and how many of its lowest items vanish.
+// How many of the lowest of positions first..first+count-1 no accepted word
+// holds, how many of them the view keeps (the items above never fit), and
+// which of its items vanish.
+int32_t hopelessCount(const ItemList &list, int32_t first, int32_t count);
 int32_t fittingCount(const ItemList &list, int32_t first, int32_t count);
 // The positions (bits) of the items that vanish in every total they share.
 uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count);

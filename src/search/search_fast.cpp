@@ -99,7 +99,7 @@ bool searchFiniteRegion(Queries &queries, const FiniteItems &fi, int32_t shift, 
 // The finite region over the count vectors; false, with nothing done, when
 // the runs of equal values have too many.  (Each engine runs in a frame of
 // its own, so that only one of them is on the stack at a time.)
-SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t minusCount,
+SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
                                            float tolerance, BestList *best, bool *stopped)
 {
     RunView runs;
@@ -108,13 +108,13 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t minusC
         return false;
     }
     VectorQueries queries{&runs, fi.fullWord};
-    *stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best);
+    *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
     return true;
 }
 
 // The finite region over the other items, twice, when the lowest item
 // splits off; false, with nothing done, when it does not.
-SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t minusCount,
+SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t first,
                                          const FiniteItems &fi, float tolerance, BestList *best,
                                          bool *stopped)
 {
@@ -127,7 +127,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t minusCoun
         }
     }
     FiniteItems others;
-    prepareFiniteItems(list, minusCount + 1, fi.count - 1, 0, &others);
+    prepareFiniteItems(list, first + 1, fi.count - 1, 0, &others);
     LowestItemSplit split;
     if (!prepareLowestItemSplit(fi, others, &split)) {
         return false;
@@ -138,11 +138,11 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t minusCoun
     SplitQueries queries{&split,        &others,      {&others, {}}, {&others, {}},
                          fi.minCount <= 1 && fi.maxCount >= 1, fi.minCount, fi.maxCount,
                          fi.target};
-    *stopped = searchFiniteRegion(queries, fi, minusCount, tolerance, best);
+    *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
     return true;
 }
 
-SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t minusCount,
+SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
                                              float tolerance, BestList *best)
 {
     PrefixMinima minima;
@@ -154,7 +154,7 @@ SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t minusCount
     buildLowTables(*fi, &low);
     fi->low = low.bits > 0 ? &low : nullptr;
     TableQueries queries{fi, {}};
-    return searchFiniteRegion(queries, *fi, minusCount, tolerance, best);
+    return searchFiniteRegion(queries, *fi, first, tolerance, best);
 }
 
 // The search proper, in a function of its own: its frame holds the tables
@@ -183,15 +183,17 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
         }
         return;
     }
+    // The view starts after the -inf items and after the lowest items that
+    // no word can be accepted with; its words are the list's shifted past them.
+    const int32_t first =
+        minusCount + hopelessCount(list, minusCount, list.itemCount - minusCount - plusCount);
     FiniteItems fi;
-    const int32_t viewCount =
-        fittingCount(list, minusCount, list.itemCount - minusCount - plusCount);
-    prepareFiniteItems(list, minusCount, viewCount, vanishingItems(list, minusCount, viewCount),
-                       &fi);
+    const int32_t viewCount = fittingCount(list, first, list.itemCount - first - plusCount);
+    prepareFiniteItems(list, first, viewCount, vanishingItems(list, first, viewCount), &fi);
     bool stopped = false;
-    if (!searchWithVectors(fi, minusCount, tolerance, best, &stopped) &&
-        !searchWithSplit(list, minusCount, fi, tolerance, best, &stopped)) {
-        stopped = searchWithLowTables(&fi, minusCount, tolerance, best);
+    if (!searchWithVectors(fi, first, tolerance, best, &stopped) &&
+        !searchWithSplit(list, first, fi, tolerance, best, &stopped)) {
+        stopped = searchWithLowTables(&fi, first, tolerance, best);
     }
     if (!stopped) {
         finishWithBothInfinities(list, minusCount, plusCount, tolerance, best);
