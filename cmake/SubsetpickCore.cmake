@@ -7,7 +7,15 @@ get_filename_component(SUBSETPICK_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLU
 set(SUBSETPICK_CORE_SOURCES
   src/item_list.cpp
   src/search_walk.cpp
-  src/search_fast.cpp
+  src/search/search_fast.cpp
+  src/search/finite_items.cpp
+  src/search/thresholds.cpp
+  src/search/low_tables.cpp
+  src/search/word_queries.cpp
+  src/search/top_totals.cpp
+  src/search/count_vectors.cpp
+  src/search/infinities.cpp
+  src/search/lowest_item_split.cpp
   src/result_tables.cpp
   src/select_subsets.cpp
   src/fp_environment.cpp)
@@ -22,7 +30,8 @@ set(SUBSETPICK_WALK_SOURCE src/search_walk.cpp)
 # test and fuzz builds use this.
 set(SUBSETPICK_FAST_SMALL_TABLE_SETTINGS
   SUBSETPICK_FAST_WALK_ITEMS=4 SUBSETPICK_FAST_LOW_BITS=4 SUBSETPICK_FAST_TABLE_ITEMS=6
-  SUBSETPICK_FAST_EARLY_BUDGET=40 SUBSETPICK_FAST_TOP_TOTALS=2 SUBSETPICK_FAST_BUCKETS=5)
+  SUBSETPICK_FAST_EARLY_BUDGET=40 SUBSETPICK_FAST_TOP_TOTALS=2 SUBSETPICK_FAST_BUCKETS=5
+  SUBSETPICK_FAST_VECTOR_LIMIT=64)
 
 # ---------------------------------------------------------------- number flags
 # Every double addition and subtraction must be rounded on its own: no fused

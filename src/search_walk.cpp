@@ -15,6 +15,15 @@ void clearBestList(const ItemList &list, BestList *best)
     }
 }
 
+void pushAcceptance(BestList *best, uint32_t mask, float remainder)
+{
+    for (int32_t s = kSlotCount - 1; s > 0; --s) {
+        best->slot[s] = best->slot[s - 1];
+    }
+    best->slot[0].mask = mask;
+    best->slot[0].remainder = remainder;
+}
+
 void searchPlainWalk(const ItemList &list, BestList *best)
 {
     clearBestList(list, best);
@@ -49,11 +58,7 @@ void searchPlainWalk(const ItemList &list, BestList *best)
         if (remainder > static_cast<double>(best->slot[0].remainder)) {
             continue;
         }
-        for (int32_t s = kSlotCount - 1; s > 0; --s) {
-            best->slot[s] = best->slot[s - 1];
-        }
-        best->slot[0].mask = mask;
-        best->slot[0].remainder = static_cast<float>(remainder);
+        pushAcceptance(best, mask, static_cast<float>(remainder));
         if (!(static_cast<double>(best->slot[kSlotCount - 1].remainder) > tolerance)) {
             break;
         }

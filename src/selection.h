@@ -49,6 +49,10 @@ float toleranceFor(float target);
 // Empty list: every slot mask 0 with the target as its remainder.
 void clearBestList(const ItemList &list, BestList *best);
 
+// An acceptance: slots 0..3 move down to 1..4 (the old slot 4 is dropped)
+// and the word enters slot 0.  The plain walk and the fast search share it.
+void pushAcceptance(BestList *best, uint32_t mask, float remainder);
+
 // The literal walk over every selection word 1..fullMask.  Slow (2^n words)
 // but the definition of the result; kept as the reference for the fast search.
 void searchPlainWalk(const ItemList &list, BestList *best);

@@ -534,27 +534,42 @@ void groupSmallStack(const Module &m)
     // Thirty-two items that end quickly: sixteen 1s and sixteen -1s
     // interleaved, target 0 (the first zero total, word 2^16 + 1, stops the
     // walk); and the table's own 32-item cases.
-    SelectionCase balanced{"sixteen 1s and sixteen -1s interleaved, target 0", {}, 0.0f, {}, {}};
-    for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
-        balanced.items.push_back(i % 2 == 0 ? 1.0f : -1.0f);
-    }
-    {
-        // Its expected rows come from the plain walk on this (large) stack.
+    // The expected rows of a case come from the plain walk on this (large)
+    // stack; every case here stops early, so the walk is quick.
+    const auto withWalkAnswer = [](SelectionCase c) {
         CallRecord record;
-        const CallOutcome walk =
-            selection_cases::runCase(CheckedCall{referenceStdcall, 0, nullptr, &record}, balanced);
+        const CallOutcome walk = selection_cases::runCase(CheckedCall{referenceStdcall, 0, nullptr, &record}, c);
         for (int s = 0; s < SUBSETPICK_ROWS; ++s) {
             std::vector<int32_t> row;
             for (int p = 0; p < SUBSETPICK_ROW_ENTRIES && walk.indexTable.rows[s][p] != 0; ++p) {
                 row.push_back(walk.indexTable.rows[s][p]);
             }
             if (!row.empty()) {
-                balanced.rows.push_back(row);
+                c.rows.push_back(row);
             }
-            balanced.totals.push_back(walk.sumTable.totals[s]);
+            c.totals.push_back(walk.sumTable.totals[s]);
+        }
+        return c;
+    };
+    SelectionCase balanced{"sixteen 1s and sixteen -1s interleaved, target 0", {}, 0.0f, {}, {}};
+    for (int i = 0; i < SUBSETPICK_MAX_ITEMS; ++i) {
+        balanced.items.push_back(i % 2 == 0 ? 1.0f : -1.0f);
+    }
+    job.cases.push_back(withWalkAnswer(balanced));
+    // Thirty-two distinct amounts take the sorted low tables, the deepest
+    // path; with a 1e-6 below 31 integers the tables serve the split-off
+    // lowest item.  Every item fits, and five exact hits on 100 come within
+    // the first 2^15 words.
+    SelectionCase distinct{"1 to 32, target 100: the low tables", {}, 100.0f, {}, {}};
+    SelectionCase split{"1e-6 and 1 to 31, target 100: the split-off lowest item", {1.0e-6f}, 100.0f, {}, {}};
+    for (int i = 1; i <= 32; ++i) {
+        distinct.items.push_back(static_cast<float>(i));
+        if (i < 32) {
+            split.items.push_back(static_cast<float>(i));
         }
     }
-    job.cases.push_back(balanced);
+    job.cases.push_back(withWalkAnswer(distinct));
+    job.cases.push_back(withWalkAnswer(split));
     for (const SelectionCase &c : selection_cases::allCases()) {
         if (c.items.size() == 32) {
             job.cases.push_back(c);

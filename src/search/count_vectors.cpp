@@ -1,0 +1,190 @@
+// Queries over count vectors; see count_vectors.h.
+#include "search/count_vectors.h"
+
+namespace subsetpick_detail {
+
+namespace {
+
+// `bits` ones ending just below position `top` (positions top-bits..top-1).
+uint32_t onesBelow(int32_t top, int32_t bits)
+{
+    return static_cast<uint32_t>(((uint64_t{1} << bits) - 1u) << (top - bits));
+}
+
+// Calls visit(total, count, takes) for every count vector with a count in
+// [minCount, maxCount]; takes[r] items from run r.  Runs are added in
+// ascending order, each item of a run in turn, so `total` is the literal one.
+template <typename Visit>
+void forEachVector(const RunView &view, int32_t run, double total, int32_t count,
+                   int32_t open, int32_t *takes, Visit &visit)
+{
+    if (run == view.runCount) {
+        if (count > 0) {
+            visit(total, count, takes);
+        }
+        return;
+    }
+    const int32_t rest = open - view.length[run];
+    double t = total;
+    for (int32_t c = 0; c <= view.length[run] && count + c <= view.maxCount; ++c) {
+        if (c > 0) {
+            t += view.value[run];
+        }
+        if (count + c + rest < view.minCount) {
+            continue;
+        }
+        takes[run] = c;
+        forEachVector(view, run + 1, t, count + c, rest, takes, visit);
+    }
+}
+
+template <typename Visit>
+void forEachVector(const RunView &view, Visit visit)
+{
+    int32_t takes[32];
+    forEachVector(view, 0, 0.0, 0, view.itemCount, takes, visit);
+}
+
+// Largest word not above x taking takes[r] items from each run r.  Going
+// down from the top position while the word still equals x: where x has a
+// one, a zero there followed by the largest filling of the lower positions
+// is the best word that leaves x there, if the run can still be filled; the
+// last such choice (the longest common prefix) wins, and x itself if it
+// fits exactly.
+bool largestInVectorUpTo(const RunView &view, const int32_t *takes, uint32_t x, uint32_t *word)
+{
+    // lowFill[r]: the largest filling of runs below r.
+    uint32_t lowFill[33];
+    lowFill[0] = 0;
+    for (int32_t r = 0; r < view.runCount; ++r) {
+        lowFill[r + 1] = lowFill[r] | onesBelow(view.start[r] + view.length[r], takes[r]);
+    }
+    int32_t need[32];
+    for (int32_t r = 0; r < view.runCount; ++r) {
+        need[r] = takes[r];
+    }
+    uint32_t prefix = 0;
+    bool have = false;
+    uint32_t best = 0;
+    for (int32_t p = view.itemCount - 1; p >= 0; --p) {
+        const int32_t r = view.runOf[p];
+        const int32_t below = p - view.start[r];  // positions of run r under p
+        if (((x >> p) & 1u) != 0) {
+            if (need[r] <= below) {
+                best = prefix | onesBelow(p, need[r]) | lowFill[r];
+                have = true;
+            }
+            if (need[r] == 0 || need[r] - 1 > below) {
+                *word = best;
+                return have;
+            }
+            --need[r];
+            prefix |= 1u << p;
+        } else if (need[r] > below) {
+            *word = best;
+            return have;
+        }
+    }
+    *word = x;  // every run met exactly along x
+    return true;
+}
+
+// Smallest word not below x: the largest not above ~x of the complement
+// vector, complemented (complementing reverses the order of the words).
+bool smallestInVectorFrom(const RunView &view, const int32_t *takes, uint32_t x, uint32_t *word)
+{
+    const uint32_t all =
+        static_cast<uint32_t>((uint64_t{1} << view.itemCount) - 1u);
+    int32_t rest[32];
+    for (int32_t r = 0; r < view.runCount; ++r) {
+        rest[r] = view.length[r] - takes[r];
+    }
+    uint32_t w;
+    if (!largestInVectorUpTo(view, rest, ~x & all, &w)) {
+        return false;
+    }
+    *word = ~w & all;
+    return true;
+}
+
+}  // namespace
+
+bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, int32_t maxCount,
+                    double target, int64_t vectorLimit, RunView *view)
+{
+    view->itemCount = itemCount;
+    view->minCount = minCount;
+    view->maxCount = maxCount;
+    view->target = target;
+    view->runCount = 0;
+    int64_t vectors = 1;
+    for (int32_t k = 0; k < itemCount; ++k) {
+        const int32_t r = view->runCount;
+        if (r > 0 && values[k] == view->value[r - 1]) {
+            vectors = vectors / (view->length[r - 1] + 1) * (view->length[r - 1] + 2);
+            ++view->length[r - 1];
+        } else {
+            view->start[r] = k;
+            view->length[r] = 1;
+            view->value[r] = values[k];
+            ++view->runCount;
+            vectors *= 2;
+        }
+        view->runOf[k] = view->runCount - 1;
+        if (vectors > vectorLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runsFindWord(const RunView &view, uint32_t lo, uint32_t hi, double lowTotal,
+                  double highTotal, bool forward, uint32_t *word)
+{
+    if (lo > hi || !(lowTotal <= highTotal)) {
+        return false;
+    }
+    bool have = false;
+    uint32_t best = 0;
+    forEachVector(view, [&](double total, int32_t, const int32_t *takes) {
+        if (!(total >= lowTotal && total <= highTotal)) {
+            return;
+        }
+        uint32_t w;
+        if (forward) {
+            if (smallestInVectorFrom(view, takes, lo, &w) && w <= hi && (!have || w < best)) {
+                best = w;
+                have = true;
+            }
+        } else if (largestInVectorUpTo(view, takes, hi, &w) && w >= lo && (!have || w > best)) {
+            best = w;
+            have = true;
+        }
+    });
+    *word = best;
+    return have;
+}
+
+bool runsLargestTotalUpTo(const RunView &view, uint32_t hi, double *total)
+{
+    bool have = false;
+    double best = 0.0;
+    forEachVector(view, [&](double t, int32_t, const int32_t *takes) {
+        if (!(t <= view.target) || (have && !(t > best))) {
+            return;
+        }
+        // The vector's first word takes the lowest positions of each run.
+        uint32_t first = 0;
+        for (int32_t r = 0; r < view.runCount; ++r) {
+            first |= onesBelow(view.start[r] + takes[r], takes[r]);
+        }
+        if (first <= hi) {
+            best = t;
+            have = true;
+        }
+    });
+    *total = best;
+    return have;
+}
+
+}  // namespace subsetpick_detail

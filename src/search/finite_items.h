@@ -1,0 +1,135 @@
+// The finite items of one call as the search sees them, and the bounds
+// its pruning rests on.
+//
+// The view.  Positions with -inf or +inf items are left out (the entry
+// handles the words that hold them); so are the lowest items when no word
+// holding them can be accepted, the largest items when no fitting word can
+// hold them, and items that vanish in every total they
+// share become zeros.  A word of the view is a word of the list
+// shifted past its -inf items.
+//
+// Totals.  When every item is a multiple of 2^e and the sum of their
+// magnitudes stays below 2^(51+e), every partial sum is exact in double, so
+// a total does not depend on the order of the additions and the search can
+// carry it as it goes (the exact path).  Otherwise the search bounds the
+// literal total with a margin and forms it (increasing positions, each
+// addition rounded) where the bound cannot decide.  The margin: a sequential
+// sum of at most 32 terms errs from the exact sum by less than
+// 31 * 2^-53 * M (M the sum of the magnitudes), and a bound made of prefix
+// sums and their differences by a few times that; 2^-40 * M covers both
+// with room to spare and costs nothing measurable in pruning.
+#ifndef SUBSETPICK_SEARCH_FINITE_ITEMS_H
+#define SUBSETPICK_SEARCH_FINITE_ITEMS_H
+
+#include "search/bits.h"
+#include "search/sizes.h"
+#include "selection.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+struct LowTables;
+
+// Smallest prefix sums over ranges, as a sparse table: with negative items
+// the prefix sums do not grow, and the bounds need the smallest of a range.
+// Kept apart from the view (1.6 KiB) so that only the search that uses it
+// carries it on its stack.
+struct PrefixMinima {
+    double value[kMinLevels][kMaxPrefix];  // [l][i] = min prefix[i .. i + 2^l - 1]
+};
+
+struct FiniteItems {
+    int32_t count;          // finite items, positions 0..count-1 of this view
+    double value[kMaxItems];
+    double prefix[kMaxPrefix];                // prefix[j] = value[0] + ... + value[j-1]
+    const PrefixMinima *minima;  // only with a negative item, for the table search
+    const LowTables *low;
+    int32_t minCount;
+    int32_t maxCount;
+    bool exact;     // every subset sum is exact in double
+    bool nonNegative;  // no negative item: the prefix sums never decrease
+    double step;    // exact path: every total is a multiple of this
+    double span;    // exact path: every total lies in [-span, span]
+    double margin;  // bound on |literal total - computed bound| otherwise
+    uint32_t fullWord;
+    double target;
+};
+
+// How many of the lowest of positions first..first+count-1 no accepted word
+// holds, how many of them the view keeps (the items above never fit), and
+// which of its items vanish.
+int32_t hopelessCount(const ItemList &list, int32_t first, int32_t count);
+int32_t fittingCount(const ItemList &list, int32_t first, int32_t count);
+// The positions (bits) of the items that vanish in every total they share.
+uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count);
+
+// The view of positions first..first+count-1, the items of `vanishing`
+// taken as zeros; no low tables yet.
+void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
+                        FiniteItems *fi);
+
+void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);
+
+// The multiples of fi.step in [low, high] (exact path): the range is narrowed
+// to its first and last multiple; false when it holds none.
+bool snapToSteps(const FiniteItems &fi, double *low, double *high);
+
+// The walk's total of a word of the view: increasing positions, each
+// addition rounded.
+inline double literalTotal(const FiniteItems &fi, uint32_t word)
+{
+    double total = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        if ((word >> k) & 1u) {
+            total += fi.value[k];
+        }
+    }
+    return total;
+}
+
+// Smallest of prefix[i..j].
+inline double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
+{
+    // Adding a value that is not negative never lowers a rounded sum.
+    if (fi.nonNegative) {
+        return fi.prefix[i];
+    }
+    const uint32_t length = static_cast<uint32_t>(j - i + 1);
+    const int32_t l = highestBit(length);
+    return std::min(fi.minima->value[l][i], fi.minima->value[l][j - (1 << l) + 1]);
+}
+
+// Bounds of the totals reachable below a node: bits k..0 still open, `chosen`
+// items with sum `sum` already set above.  False when the count cannot be met.
+inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double sum, double *low,
+                       double *high)
+{
+    const int32_t open = k + 1;
+    int32_t jlo = fi.minCount - chosen;
+    jlo = jlo < 0 ? 0 : jlo;
+    int32_t jhi = fi.maxCount - chosen;
+    jhi = jhi > open ? open : jhi;
+    if (jlo > jhi) {
+        return false;
+    }
+    // j open items: their sum lies between the j smallest (prefix[j]) and
+    // the j largest (prefix[open] - prefix[open - j]).
+    *low = sum + prefixMinimum(fi, jlo, jhi) - fi.margin;
+    *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo)) + fi.margin;
+    return true;
+}
+
+// A node whose open bits are exactly the low-table positions: the chosen
+
+// Item counts the open positions below a node may add: [jlo, jhi].
+inline void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int32_t *jlo, int32_t *jhi)
+{
+    *jlo = std::max(0, fi.minCount - chosen);
+    *jhi = std::min(open, fi.maxCount - chosen);
+}
+
+}  // namespace subsetpick_detail
+
+#endif

@@ -1,0 +1,206 @@
+// The sorted tables of the lowest positions, and the searches in them.
+//
+// The running totals of all 2^kLowBits words of the lowest positions are
+// formed once and sorted, so that a node of the search whose open bits are
+// exactly those positions (a "high part": the chosen higher items fixed) is
+// answered by binary search instead of 2^kLowBits leaves.  With many items of
+// small, varied amounts (one decimal up to 100, say) nearly every high part
+// can reach the narrow range a query wants; the sorted totals are therefore
+// stored in rank order, so that a search reads one array, and on the exact
+// path carry a bucket index, so that most searches take a few steps.
+#ifndef SUBSETPICK_SEARCH_LOW_TABLES_H
+#define SUBSETPICK_SEARCH_LOW_TABLES_H
+
+#include "search/bits.h"
+#include "search/finite_items.h"
+#include "search/sizes.h"
+
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+struct LowTables {
+    int32_t bits;                  // 0: no tables
+    // The running totals themselves in sorted order, so that a search
+    // reads one array instead of going through the word at each rank.
+    double sorted[kLowWords];      // running total of the low word at each rank
+    uint16_t byTotal[kLowWords];   // all low words, by running total (rank -> word)
+    uint16_t byCount[kLowWords];   // ranks, by item count of their word, then rank
+    int32_t countStart[kLowBits + 2];
+    // Exact path only: bucketStart[b] is the first rank in byTotal whose
+    // running total is not below bucketLow + b * bucketWidth.  A search
+    // starts from the bucket of its key and checks the two ends it relies
+    // on, so a bucket computed with rounding only costs a full search.
+    double bucketLow;
+    double bucketWidth;  // 0: no buckets
+    double bucketScale;  // 1 / bucketWidth: a bucket is found by a product
+    uint16_t bucketStart[kBuckets + 1];
+};
+
+static_assert(sizeof(LowTables) <= kLowTablesBytes, "the stack budget counts the tables in full");
+
+// Sorts the low words of fi by running total; t->bits stays 0 (no tables)
+// when fi has too few items for them to pay.
+void buildLowTables(const FiniteItems &fi, LowTables *t);
+
+// A node whose open bits are exactly the low-table positions: the chosen
+// high items are fixed, and the word's literal total is the running total
+// of its low part followed by the high items' additions, a non-decreasing
+// function of that running total (each rounded addition is monotone).  So
+// the low words giving a total in a range form one stretch of each sorted
+// ordering.
+struct HighPart {
+    bool exact;
+    double sum;  // exact path: the high items' sum (exact)
+    int32_t count;
+    double value[kMaxItems];  // inexact path: the high items, ascending
+
+    HighPart(const FiniteItems &fi, uint32_t word, int32_t lowBits, double highSum)
+        : exact(fi.exact), sum(highSum), count(0)
+    {
+        if (!exact) {
+            for (int32_t k = lowBits; k < fi.count; ++k) {
+                if ((word >> k) & 1u) {
+                    value[count++] = fi.value[k];
+                }
+            }
+        }
+    }
+
+    double total(double lowRunning) const
+    {
+        if (exact) {
+            return lowRunning + sum;
+        }
+        double t = lowRunning;
+        for (int32_t i = 0; i < count; ++i) {
+            t += value[i];
+        }
+        return t;
+    }
+};
+
+// A stretch of ranks to search: the sorted list itself (ranks null) or the
+// list of one item count (ranks = byCount).  Index i of it is rank
+// rank(i), with total sorted[rank(i)] and word byTotal[rank(i)].
+struct Ordering {
+    const LowTables *t;
+    const uint16_t *ranks;
+
+    int32_t rank(int32_t i) const { return ranks == nullptr ? i : ranks[i]; }
+    double total(int32_t i) const { return t->sorted[rank(i)]; }
+    uint32_t word(int32_t i) const { return t->byTotal[rank(i)]; }
+};
+
+// First rank of the whole sorted list whose running total is not below `key`
+// (strict: above it), on the exact path with buckets.
+inline int32_t bucketedRank(const LowTables &t, double key, bool strict)
+{
+    const double *sorted = t.sorted;
+    const int32_t words = 1 << t.bits;
+    const double x = (key - t.bucketLow) * t.bucketScale;
+    const int32_t b = x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
+    int32_t lo = t.bucketStart[b];
+    int32_t hi = t.bucketStart[b + 1];
+    // The first rank passing the test lies in [lo, hi] when rank
+    // lo - 1 fails it and rank hi passes it; else search it all.
+    // (Which bucket a rounded product picks only matters for speed.)
+    const bool below = lo == 0 || !(strict ? sorted[lo - 1] > key : sorted[lo - 1] >= key);
+    const bool above = hi == words || (strict ? sorted[hi] > key : sorted[hi] >= key);
+    if (!below || !above) {
+        lo = 0;
+        hi = words;
+    }
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const bool pass = strict ? sorted[mid] > key : sorted[mid] >= key;
+        lo = pass ? lo : mid + 1;
+        hi = pass ? mid : hi;
+    }
+    return lo;
+}
+
+// First index in [from, to) of `ord` whose total is not below `limit`
+// (strict: above it).
+// (The search is the hot loop of the whole routine: written without a
+// data-dependent branch.  On the exact path total = low + sum exactly, and
+// the limit, a multiple of the items' divisor like every total, minus the sum
+// is exact too, so the low running total is compared with it directly.)
+inline int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighPart &hp,
+                      double limit, bool strict)
+{
+    const LowTables &t = *ord.t;
+    int32_t base = from;
+    int32_t n = to - from;
+    if (n <= 0) {
+        return from;
+    }
+    if (hp.exact) {
+        const double key = limit - hp.sum;
+        if (ord.ranks == nullptr) {
+            const double *sorted = t.sorted;
+            if (t.bucketWidth > 0.0) {
+                // The answer over the whole list, clamped to [from, to]: the
+                // list is sorted, so that is the answer over the stretch.
+                const int32_t lo = bucketedRank(t, key, strict);
+                return lo < from ? from : (lo > to ? to : lo);
+            }
+            if (strict) {
+                while (n > 1) {
+                    const int32_t half = n / 2;
+                    base = sorted[base + half - 1] > key ? base : base + half;
+                    n -= half;
+                }
+                return base + (sorted[base] > key ? 0 : 1);
+            }
+            while (n > 1) {
+                const int32_t half = n / 2;
+                base = sorted[base + half - 1] >= key ? base : base + half;
+                n -= half;
+            }
+            return base + (sorted[base] >= key ? 0 : 1);
+        }
+        const double *sorted = t.sorted;
+        const uint16_t *ranks = ord.ranks;
+        if (strict) {
+            while (n > 1) {
+                const int32_t half = n / 2;
+                base = sorted[ranks[base + half - 1]] > key ? base : base + half;
+                n -= half;
+            }
+            return base + (sorted[ranks[base]] > key ? 0 : 1);
+        }
+        while (n > 1) {
+            const int32_t half = n / 2;
+            base = sorted[ranks[base + half - 1]] >= key ? base : base + half;
+            n -= half;
+        }
+        return base + (sorted[ranks[base]] >= key ? 0 : 1);
+    }
+    while (n > 1) {
+        const int32_t half = n / 2;
+        const double total = hp.total(ord.total(base + half - 1));
+        base = (strict ? total > limit : total >= limit) ? base : base + half;
+        n -= half;
+    }
+    const double total = hp.total(ord.total(base));
+    return base + ((strict ? total > limit : total >= limit) ? 0 : 1);
+}
+
+// The stretches of the orderings to look at for low counts jlo..jhi: the
+// whole sorted list when every count is allowed, else one group per count.
+template <typename Visit>
+inline void forEachStretch(const LowTables &t, int32_t jlo, int32_t jhi, Visit visit)
+{
+    if (jlo == 0 && jhi == t.bits) {
+        visit(Ordering{&t, nullptr}, 0, 1 << t.bits);
+        return;
+    }
+    for (int32_t j = jlo; j <= jhi; ++j) {
+        visit(Ordering{&t, t.byCount}, t.countStart[j], t.countStart[j + 1]);
+    }
+}
+
+}  // namespace subsetpick_detail
+
+#endif

@@ -1,0 +1,214 @@
+// The fast search: the same best list as the plain walk, found by a handful
+// of queries instead of a visit to every word.
+//
+// Why this is possible.  While no remainder is a NaN, slot 0's stored
+// remainder when a word w comes up is float(M(w)), where M(w) is the smallest
+// of the target and the remainders of all earlier words that pass the size
+// and total tests.  (An acceptance with r <= M stores float(r) = float(M'); an
+// acceptance with M < r <= float(M) and a rejection with float(M) < r < M both
+// leave float(M') = float(M), by monotonicity of rounding.)  So whether w is
+// accepted depends only on that running minimum, not on the history of the
+// list, and the acceptances can be located by queries of the form "first /
+// last word with a count in range and a total in a range" (queries.h).
+//
+// Word order.  Words are met in increasing order, so the highest position
+// decides first: a search over the bits from the top meets them in order.
+// The -inf items sit at the lowest positions and the +inf items at the
+// highest; the words without a +inf bit come first, and among them only the
+// words of the finite items matter (infinities.h).
+//
+// The phases, in order:
+//   1. few items: the plain walk itself;
+//   2. a target that is not finite: the first acceptance ends the walk;
+//   3. the finite view (finite_items.h: items that never fit left out,
+//      items that vanish in every total taken as zeros) and its engine:
+//      the count vectors (count_vectors.h) when the runs of equal values
+//      have few, else the sorted low tables (low_tables.h, word_queries.h,
+//      top_totals.h), over the other items twice when a small lowest item
+//      splits off (lowest_item_split.h);
+//   4. a target not above the tolerance: the first acceptance ends the walk;
+//      else the early stop from the start, within a budget, and the last five
+//      acceptances from the end (acceptances.h);
+//   5. without an early stop, the words holding both infinities.
+#include "search/acceptances.h"
+#include "search/count_vectors.h"
+#include "search/finite_items.h"
+#include "search/infinities.h"
+#include "search/low_tables.h"
+#include "search/lowest_item_split.h"
+#include "search/queries.h"
+#include "search/sizes.h"
+#include "selection.h"
+
+#include <cmath>
+#include <cstdint>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define SUBSETPICK_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define SUBSETPICK_NOINLINE __declspec(noinline)
+#else
+#define SUBSETPICK_NOINLINE
+#endif
+
+namespace subsetpick_detail {
+
+namespace {
+
+// The walk over the finite region, from the queries; *list starts empty.
+// True when the walk ends there (an early stop).
+template <typename Queries>
+bool searchFiniteRegion(Queries &queries, const FiniteItems &fi, int32_t shift, float tolerance,
+                        BestList *list)
+{
+    const double target = fi.target;
+    if (!(target > static_cast<double>(tolerance))) {
+        // Slot 4 still holds the target, within the tolerance: the first
+        // acceptance stops the walk.
+        uint32_t word;
+        if (queries.first(1, fi.fullWord, lowestTotalFor(target, target), target, &word,
+                          nullptr) == SearchResult::Found) {
+            pushAcceptance(list, word << shift, storedRemainder(fi, word));
+            return true;
+        }
+        return false;
+    }
+    // The forward search for the early stop is quick when there is one to
+    // find; when it is not found soon, the search from the end comes first,
+    // and it tells whether there is an early stop: the last five acceptances
+    // of a walk without it are all within the tolerance exactly when the walk
+    // with it stops.
+    NodeBudget budget{kEarlyStopBudget, false};
+    const EarlyStop early = earlyStop(queries, fi, shift, tolerance, list, &budget);
+    if (early == EarlyStop::Stops) {
+        return true;
+    }
+    BestList fromEnd = *list;
+    lastAcceptances(queries, fi, shift, &fromEnd);
+    bool allWithin = true;
+    for (const BestSlot &slot : fromEnd.slot) {
+        allWithin = allWithin && !(slot.remainder > tolerance);
+    }
+    if (early == EarlyStop::Undecided && allWithin) {
+        return earlyStop(queries, fi, shift, tolerance, list, nullptr) == EarlyStop::Stops;
+    }
+    *list = fromEnd;
+    return false;
+}
+
+// The finite region over the count vectors; false, with nothing done, when
+// the runs of equal values have too many.  (Each engine runs in a frame of
+// its own, so that only one of them is on the stack at a time.)
+SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
+                                           float tolerance, BestList *best, bool *stopped)
+{
+    RunView runs;
+    if (!prepareRunView(fi.value, fi.count, fi.minCount, fi.maxCount, fi.target, kVectorLimit,
+                        &runs)) {
+        return false;
+    }
+    VectorQueries queries{&runs, fi.fullWord};
+    *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
+    return true;
+}
+
+// The finite region over the other items, twice, when the lowest item
+// splits off; false, with nothing done, when it does not.
+SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t first,
+                                         const FiniteItems &fi, float tolerance, BestList *best,
+                                         bool *stopped)
+{
+    if (fi.count <= kLowTableItems) {
+        return false;
+    }
+    for (int32_t k = 0; k < fi.count; ++k) {
+        if (fi.value[k] == 0.0) {
+            return false;  // a vanishing item: the other items' view below would hold it
+        }
+    }
+    FiniteItems others;
+    prepareFiniteItems(list, first + 1, fi.count - 1, 0, &others);
+    LowestItemSplit split;
+    if (!prepareLowestItemSplit(fi, others, &split)) {
+        return false;
+    }
+    LowTables low;
+    buildLowTables(others, &low);
+    others.low = low.bits > 0 ? &low : nullptr;
+    SplitQueries queries{&split,        &others,      {&others, {}}, {&others, {}},
+                         fi.minCount <= 1 && fi.maxCount >= 1, fi.minCount, fi.maxCount,
+                         fi.target};
+    *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
+    return true;
+}
+
+SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
+                                             float tolerance, BestList *best)
+{
+    PrefixMinima minima;
+    if (!fi->nonNegative) {
+        buildPrefixMinima(*fi, &minima);
+        fi->minima = &minima;
+    }
+    LowTables low;
+    buildLowTables(*fi, &low);
+    fi->low = low.bits > 0 ? &low : nullptr;
+    TableQueries queries{fi, {}};
+    return searchFiniteRegion(queries, *fi, first, tolerance, best);
+}
+
+// The search proper, in a function of its own: its frame holds the tables
+// (over 50 KB), and a call with few items, which only walks, should not
+// have to set up and run below a frame that size.
+SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
+{
+    clearBestList(list, best);
+    const double target = static_cast<double>(list.target);
+    const float tolerance = toleranceFor(list.target);
+
+    int32_t minusCount = 0;
+    while (minusCount < list.itemCount && list.values[minusCount] == -INFINITY) {
+        ++minusCount;
+    }
+    int32_t plusCount = 0;
+    while (plusCount < list.itemCount - minusCount &&
+           list.values[list.itemCount - 1 - plusCount] == INFINITY) {
+        ++plusCount;
+    }
+
+    if (!std::isfinite(target)) {
+        uint32_t word;
+        if (firstAcceptedWord(list, &word)) {
+            pushAcceptance(best, word, static_cast<float>(target - 0.0));
+        }
+        return;
+    }
+    // The view starts after the -inf items and after the lowest items that
+    // no word can be accepted with; its words are the list's shifted past them.
+    const int32_t first =
+        minusCount + hopelessCount(list, minusCount, list.itemCount - minusCount - plusCount);
+    FiniteItems fi;
+    const int32_t viewCount = fittingCount(list, first, list.itemCount - first - plusCount);
+    prepareFiniteItems(list, first, viewCount, vanishingItems(list, first, viewCount), &fi);
+    bool stopped = false;
+    if (!searchWithVectors(fi, first, tolerance, best, &stopped) &&
+        !searchWithSplit(list, first, fi, tolerance, best, &stopped)) {
+        stopped = searchWithLowTables(&fi, first, tolerance, best);
+    }
+    if (!stopped) {
+        finishWithBothInfinities(list, minusCount, plusCount, tolerance, best);
+    }
+}
+
+}  // namespace
+
+void searchFast(const ItemList &list, BestList *best)
+{
+    if (list.itemCount <= kPlainWalkItems) {
+        searchPlainWalk(list, best);
+        return;
+    }
+    searchWithTables(list, best);
+}
+
+}  // namespace subsetpick_detail

@@ -1,0 +1,105 @@
+// The fast search's build-time sizes, and how they depend on each other.
+//
+// Test and fuzz builds lower them (SUBSETPICK_FAST_SMALL_TABLE_SETTINGS in
+// cmake/SubsetpickFlags.cmake) so that inputs small enough for the plain walk
+// to check reach every table, list and fallback below.
+#ifndef SUBSETPICK_SEARCH_SIZES_H
+#define SUBSETPICK_SEARCH_SIZES_H
+
+#include "selection.h"
+
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+// Up to this many items the plain walk (at most 2^n words of n bit tests) is
+// cheaper than setting up the queries.
+#ifndef SUBSETPICK_FAST_WALK_ITEMS
+#define SUBSETPICK_FAST_WALK_ITEMS 8
+#endif
+constexpr int32_t kPlainWalkItems = SUBSETPICK_FAST_WALK_ITEMS;
+
+// The lowest positions are enumerated once and kept sorted by their running
+// total, so that a node whose open bits are exactly those positions is
+// answered by binary search instead of 2^kLowBits leaves.
+#ifndef SUBSETPICK_FAST_LOW_BITS
+#define SUBSETPICK_FAST_LOW_BITS 12
+#endif
+constexpr int32_t kLowBits = SUBSETPICK_FAST_LOW_BITS;
+constexpr int32_t kLowWords = 1 << kLowBits;
+
+// Below this many finite items the pruned search alone is quick, and
+// sorting the tables would cost more than it saves.
+#ifndef SUBSETPICK_FAST_TABLE_ITEMS
+#define SUBSETPICK_FAST_TABLE_ITEMS 20
+#endif
+constexpr int32_t kLowTableItems = SUBSETPICK_FAST_TABLE_ITEMS;
+
+// Buckets over the range of the low running totals: most searches of the
+// whole sorted list then take a few steps instead of kLowBits.
+#ifndef SUBSETPICK_FAST_BUCKETS
+#define SUBSETPICK_FAST_BUCKETS 1024
+#endif
+constexpr int32_t kBuckets = SUBSETPICK_FAST_BUCKETS;
+
+// Nodes the forward search for an early stop may visit before the search
+// from the end is tried instead (a few milliseconds).
+#ifndef SUBSETPICK_FAST_EARLY_BUDGET
+#define SUBSETPICK_FAST_EARLY_BUDGET 20000
+#endif
+constexpr int64_t kEarlyStopBudget = SUBSETPICK_FAST_EARLY_BUDGET;
+
+// Distinct largest fitting totals listed by the pass over every word.
+#ifndef SUBSETPICK_FAST_TOP_TOTALS
+#define SUBSETPICK_FAST_TOP_TOTALS 8
+#endif
+constexpr int32_t kTopTotals = SUBSETPICK_FAST_TOP_TOTALS;
+
+// Up to this many count vectors (runs of equal values) a query looks at
+// each vector instead of searching the words: a pass over 2^18 vectors
+// costs about a millisecond, and a search from the end makes a few dozen.
+#ifndef SUBSETPICK_FAST_VECTOR_LIMIT
+#define SUBSETPICK_FAST_VECTOR_LIMIT 262144
+#endif
+constexpr int64_t kVectorLimit = SUBSETPICK_FAST_VECTOR_LIMIT;
+
+// At a table node, up to this many neighbouring entries of the list sorted
+// by total are tested one by one before the searches per count are used.
+constexpr int32_t kDirectScan = 16;
+
+// Entries of the sorted list the pass for the top totals may walk down at a
+// table node before it leaves the node to the searches per count.
+constexpr int32_t kTopScan = 64;
+
+// Most items tried together as ones that vanish in every total they share
+// (each try forms the 2^k sums of k of them).
+constexpr int32_t kMaxAbsorbed = 4;
+
+constexpr int32_t kMaxPrefix = kMaxItems + 1;
+constexpr int32_t kMinLevels = 6;  // sparse table of prefix minima: 2^5 < 33 <= 2^6
+
+static_assert(kPlainWalkItems >= 1 && kPlainWalkItems <= kMaxItems, "walk cut-over");
+static_assert(kLowBits >= 1 && kLowBits <= 16, "low words are held in uint16_t");
+static_assert(kLowTableItems > kLowBits, "a table node needs at least one high item above it");
+static_assert(kBuckets >= 1 && kBuckets < kLowWords * 16, "buckets");
+static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at least");
+static_assert(kVectorLimit >= 2, "a single run has two vectors");
+static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
+static_assert((1 << (kMinLevels - 1)) < kMaxPrefix && kMaxPrefix <= (1 << kMinLevels),
+              "prefix minima cover every range of prefix sums");
+
+// The stack the search may use: the low tables are the only large object
+// (LowTables checks its size against kLowTablesBytes); the rest, the
+// recursion over at most 32 bits with frames of a few hundred bytes, the
+// item views and the lists, measures about 7 KiB natively and 10 KiB in the
+// 64-bit DLL (tests/test_small_stack.cpp, the Windows small-stack test).
+constexpr int64_t kStackPromise = 64 * 1024;
+constexpr int64_t kLowTablesBytes =
+    int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + (kLowBits + 2) * 4 + 64;
+constexpr int64_t kRestOfSearchBytes = 12 * 1024;
+static_assert(kLowTablesBytes + kRestOfSearchBytes <= kStackPromise,
+              "the low tables and the search must fit the 64 KiB stack promise");
+
+}  // namespace subsetpick_detail
+
+#endif

@@ -1,0 +1,377 @@
+// The pass that lists the largest fitting totals, and the queries it
+// answers; see top_totals.h.
+#include "search/top_totals.h"
+
+#include "search/low_tables.h"
+#include "search/word_queries.h"
+
+#include <cmath>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define SUBSETPICK_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define SUBSETPICK_NOINLINE __declspec(noinline)
+#else
+#define SUBSETPICK_NOINLINE
+#endif
+
+namespace subsetpick_detail {
+
+namespace {
+
+// Index of the total's entry, -1 when it is not listed.
+int32_t addTopTotal(TopTotals &q, double total, uint32_t word)
+{
+    int32_t i = 0;
+    while (i < q.count && q.total[i] > total) {
+        ++i;
+    }
+    if (i < q.count && q.total[i] == total) {
+        q.word[i] = word < q.word[i] ? word : q.word[i];
+        return i;
+    }
+    if (i == kTopTotals) {
+        return -1;
+    }
+    const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
+    for (int32_t j = last; j > i; --j) {
+        q.total[j] = q.total[j - 1];
+        q.word[j] = q.word[j - 1];
+        for (int32_t s = 0; s < kSlotCount; ++s) {
+            q.lastWords[j][s] = q.lastWords[j - 1][s];
+        }
+        q.lastCount[j] = q.lastCount[j - 1];
+        q.moreWords[j] = q.moreWords[j - 1];
+    }
+    q.total[i] = total;
+    q.word[i] = word;
+    q.lastCount[i] = 0;
+    q.moreWords[i] = false;
+    q.count = q.count < kTopTotals ? q.count + 1 : kTopTotals;
+    if (q.total[0] >= q.ceiling) {
+        q.reachedCeiling = true;
+    }
+    return i;
+}
+
+void addLastWord(TopTotals &q, int32_t i, uint32_t word)
+{
+    uint32_t *words = q.lastWords[i];
+    int32_t &n = q.lastCount[i];
+    int32_t p = 0;
+    while (p < n && words[p] > word) {
+        ++p;
+    }
+    if (n == kSlotCount) {
+        q.moreWords[i] = true;
+        if (p == kSlotCount) {
+            return;
+        }
+        --n;
+    }
+    for (int32_t j = n; j > p; --j) {
+        words[j] = words[j - 1];
+    }
+    words[p] = word;
+    ++n;
+}
+
+// Totals below this cannot enter the list any more.
+bool belowTopTotals(const TopTotals &q, double total)
+{
+    return q.count == kTopTotals && total < q.total[kTopTotals - 1];
+}
+
+
+// topAtTable on the exact path with a full list and only some low counts
+// allowed.  On dense sums the list's cut-off leaves a handful of low words
+// between it and the largest fitting total, so walking down the whole sorted
+// list from there (count test included) offers the same words as one search
+// per allowed count, for much less.  Every total at or above the current
+// cut-off is offered in full: its equal-total stretch of the sorted list holds
+// its words in ascending order, so the allowed ones are met from the largest
+// down.  False, with nothing changed, when the stretch above the cut-off is
+// longer than kTopScan.
+bool topByScan(TopTotals &q, const LowTables &t, const HighPart &hp, uint32_t word, int32_t jlo,
+               int32_t jhi, int32_t any)
+{
+    const double *sorted = t.sorted;
+    // The cut-off only rises as totals are added, so everything that can
+    // still enter lies in [end + 1, any).
+    const double cutOff = q.total[kTopTotals - 1] - hp.sum;  // exact, like every key
+    int32_t end = any - 1;
+    while (end >= 0 && !(sorted[end] < cutOff)) {
+        if (any - end > kTopScan) {
+            return false;
+        }
+        --end;
+    }
+    int32_t i = any - 1;
+    while (i > end && !q.reachedCeiling) {
+        const double low = sorted[i];
+        const double total = hp.total(low);
+        if (belowTopTotals(q, total)) {
+            break;
+        }
+        int32_t g = i;
+        while (g - 1 > end && sorted[g - 1] == low) {
+            --g;
+        }
+        // Allowed words of this total, largest first.
+        uint32_t allowed[kSlotCount];
+        int32_t allowedCount = 0;
+        bool more = false;
+        uint32_t lowest = 0;
+        for (int32_t j = i; j >= g; --j) {
+            const uint32_t w = t.byTotal[j];
+            const int32_t c = bitCount(w);
+            if (c < jlo || c > jhi) {
+                continue;
+            }
+            lowest = w;
+            if (allowedCount < kSlotCount) {
+                allowed[allowedCount++] = w;
+            } else {
+                more = true;
+            }
+        }
+        if (allowedCount > 0) {
+            const int32_t entry = addTopTotal(q, total, word | lowest);
+            if (entry >= 0) {
+                for (int32_t s = 0; s < allowedCount; ++s) {
+                    addLastWord(q, entry, word | allowed[s]);
+                }
+                if (more) {
+                    q.moreWords[entry] = true;
+                }
+            }
+        }
+        i = g - 1;
+    }
+    return true;
+}
+
+// `known`: the first rank above the ceiling, already found by the caller on
+// the exact path (-1: not yet searched).
+SUBSETPICK_NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, int32_t chosen,
+                         double sum, int32_t known)
+{
+    const FiniteItems &fi = *q.fi;
+    const LowTables *t = &table;
+    int32_t jlo, jhi;
+    openCounts(fi, t->bits, chosen, &jlo, &jhi);
+    if (jlo > jhi) {
+        return;
+    }
+    const HighPart hp(fi, word, t->bits, sum);
+    const int32_t words = 1 << t->bits;
+    const Ordering all{t, nullptr};
+    const int32_t any = known >= 0 ? known : firstReaching(all, 0, words, hp, q.ceiling, true);
+    if (any == 0 || belowTopTotals(q, hp.total(t->sorted[any - 1]))) {
+        return;
+    }
+    if (hp.exact && q.count == kTopTotals && !(jlo == 0 && jhi == t->bits) &&
+        topByScan(q, *t, hp, word, jlo, jhi, any)) {
+        return;
+    }
+    forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+        // The whole sorted list was searched for this limit just above.
+        int32_t i =
+            order.ranks == nullptr ? any : firstReaching(order, from, to, hp, q.ceiling, true);
+        while (i > from && !q.reachedCeiling) {
+            const double total = hp.total(order.total(i - 1));
+            if (belowTopTotals(q, total)) {
+                break;
+            }
+            // The stretch of this total: on the exact path one running
+            // total, whose words are in ascending order; otherwise several
+            // running totals may round to it, so look at each word.
+            const int32_t r = firstReaching(order, from, i, hp, total, false);
+            uint32_t low = order.word(r);
+            if (!fi.exact) {
+                for (int32_t j = r; j < i; ++j) {
+                    low = order.word(j) < low ? order.word(j) : low;
+                }
+            }
+            const int32_t entry = addTopTotal(q, total, word | low);
+            if (entry >= 0) {
+                const int32_t first = fi.exact && i - r > kSlotCount ? i - kSlotCount : r;
+                for (int32_t j = i - 1; j >= first; --j) {
+                    addLastWord(q, entry, word | order.word(j));
+                }
+                if (first > r) {
+                    q.moreWords[entry] = true;
+                }
+            }
+            i = r;
+        }
+    });
+}
+
+// A table node of topSearch: the high part `word` with `chosen` items and
+// sum `sum`.
+inline void topAtHighPart(TopTotals &q, const LowTables &t, uint32_t word, int32_t chosen,
+                          double sum)
+{
+    // Most high parts of a dense sum end at the first look: no low total
+    // puts them at or above the list's cut-off without passing the ceiling.
+    // On the exact path (a word's total is its low running total plus `sum`,
+    // exactly) that look is made here, without the table level's frame.
+    if (q.fi->exact && t.bucketWidth > 0.0) {
+        const int32_t any = bucketedRank(t, q.ceiling - sum, true);
+        if (any == 0 || belowTopTotals(q, t.sorted[any - 1] + sum)) {
+            return;
+        }
+        topAtTable(q, t, word, chosen, sum, any);
+        return;
+    }
+    topAtTable(q, t, word, chosen, sum, -1);
+}
+
+void topSearch(TopTotals &q, int32_t k, uint32_t word, int32_t chosen, double sum)
+{
+    const FiniteItems &fi = *q.fi;
+    if (q.reachedCeiling) {
+        return;
+    }
+    if (k < 0) {
+        if (chosen < fi.minCount || chosen > fi.maxCount) {
+            return;
+        }
+        const double total = fi.exact ? sum : literalTotal(fi, word);
+        if (total <= fi.target) {
+            const int32_t entry = addTopTotal(q, total, word);
+            if (entry >= 0) {
+                addLastWord(q, entry, word);
+            }
+        }
+        return;
+    }
+    // The table level tests the count and the totals itself, each exactly:
+    // the bounds below would only repeat that.
+    const LowTables *t = fi.low;
+    if (t != nullptr && k == t->bits - 1) {
+        topAtHighPart(q, *t, word, chosen, sum);
+        return;
+    }
+    double low, high;
+    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
+        belowTopTotals(q, high)) {
+        return;
+    }
+    if (t != nullptr && k == t->bits) {
+        // Both children are table nodes: taken here, a call level fewer for
+        // each of the many high parts.
+        topAtHighPart(q, *t, word | (1u << k), chosen + 1, sum + fi.value[k]);
+        if (!q.reachedCeiling) {
+            topAtHighPart(q, *t, word, chosen, sum);
+        }
+        return;
+    }
+    topSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k]);
+    topSearch(q, k - 1, word, chosen, sum);
+}
+
+}  // namespace
+
+// Fills the list over every word.  False when no word fits.
+bool findTopTotals(const FiniteItems &fi, TopTotals *q)
+{
+    q->fi = &fi;
+    q->count = 0;
+    q->reachedCeiling = false;
+    if (fi.count == 0) {
+        return false;
+    }
+    double floorTotal = -INFINITY;
+    q->ceiling = fi.target;
+    if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
+        return false;
+    }
+    topSearch(*q, fi.count - 1, 0, 0, 0.0);
+    return q->count > 0;
+}
+
+// largestTotalUpTo(fi, hi, total), answered from the list where it can be.
+bool largestTotalFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t hi, double *total)
+{
+    if (hi == 0) {
+        return false;
+    }
+    if (!top.reachedCeiling) {
+        for (int32_t i = 0; i < top.count; ++i) {
+            if (top.word[i] <= hi) {
+                *total = top.total[i];
+                return true;
+            }
+        }
+        if (top.count < kTopTotals) {
+            return false;  // the list holds every fitting total: none below hi
+        }
+    }
+    return largestTotalUpTo(fi, hi, total);
+}
+
+// findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
+// list when the list holds every fitting total in [lowTotal, highTotal] and
+// each of them has its first (forward) or last word inside the word range
+// on the side the query starts from; otherwise the query runs.
+bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, uint32_t hi,
+                     double lowTotal, double highTotal, bool forward, uint32_t *word)
+{
+    const bool covered = !top.reachedCeiling &&
+                         (top.count < kTopTotals || top.total[kTopTotals - 1] < lowTotal);
+    if (covered && lo <= hi && lowTotal <= highTotal) {
+        bool usable = true;
+        bool have = false;
+        uint32_t best = 0;
+        for (int32_t i = 0; i < top.count; ++i) {
+            if (top.total[i] < lowTotal || top.total[i] > highTotal) {
+                continue;
+            }
+            // Forward: the smallest word of the total, if not below lo, is
+            // its first word in [lo, hi] when it is not above hi, and no word
+            // of it lies there otherwise.  Backward: the largest listed word
+            // not above hi is its last word up to hi (a larger one would be
+            // listed); with none listed there, only a complete list of its
+            // words says that it has none.
+            if (top.word[i] > hi || (top.lastCount[i] > 0 && top.lastWords[i][0] < lo)) {
+                continue;  // every word of this total lies outside [lo, hi]
+            }
+            uint32_t w = 0;
+            if (forward) {
+                w = top.word[i];
+                if (w < lo) {
+                    usable = false;
+                    break;
+                }
+            } else {
+                int32_t p = 0;
+                while (p < top.lastCount[i] && top.lastWords[i][p] > hi) {
+                    ++p;
+                }
+                if (p == top.lastCount[i]) {
+                    if (top.moreWords[i]) {
+                        usable = false;
+                        break;
+                    }
+                    continue;
+                }
+                w = top.lastWords[i][p];
+            }
+            if (forward ? w <= hi : w >= lo) {
+                if (!have || (forward ? w < best : w > best)) {
+                    best = w;
+                    have = true;
+                }
+            }
+        }
+        if (usable) {
+            *word = best;
+            return have;
+        }
+    }
+    return findWord(fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) == SearchResult::Found;
+}
+
+}  // namespace subsetpick_detail

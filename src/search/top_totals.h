@@ -1,0 +1,47 @@
+// The list of the largest fitting totals, from one pass over every word.
+//
+// The largest few distinct fitting totals over all words, each with the
+// smallest word and the last few words that reach it.  The search from the end asks for the
+// largest total below word v, then below an earlier word, and so on; on dense
+// sums each of those questions costs a scan of most high parts, while the
+// list answers them from one scan: the largest listed total whose smallest
+// word is below v is the answer (a larger total below v would be listed).
+#ifndef SUBSETPICK_SEARCH_TOP_TOTALS_H
+#define SUBSETPICK_SEARCH_TOP_TOTALS_H
+
+#include "search/finite_items.h"
+#include "search/sizes.h"
+
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+struct TopTotals {
+    const FiniteItems *fi;
+    double ceiling;
+    int32_t count;
+    bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
+    double total[kTopTotals];  // descending, distinct
+    uint32_t word[kTopTotals];  // smallest word with that total
+    // The largest words with that total, descending: the search from the end
+    // takes up to five of them one after another.
+    uint32_t lastWords[kTopTotals][kSlotCount];
+    int32_t lastCount[kTopTotals];
+    bool moreWords[kTopTotals];  // words with that total below lastWords
+};
+
+
+// Fills the list over every word.  False when no word fits.
+bool findTopTotals(const FiniteItems &fi, TopTotals *q);
+
+// largestTotalUpTo(fi, hi, total), answered from the list where it can be.
+bool largestTotalFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t hi, double *total);
+
+// findWord(fi, lo, hi, lowTotal, highTotal, forward, word) without a budget,
+// answered from the list when it holds every total of the range.
+bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, uint32_t hi,
+                     double lowTotal, double highTotal, bool forward, uint32_t *word);
+
+}  // namespace subsetpick_detail
+
+#endif

@@ -1,0 +1,39 @@
+// The table search's word queries: depth-first over the bits of the
+// finite view, highest position first, pruned by the bounds of the totals
+// below each node, and answered at the low-table level by binary search.
+#ifndef SUBSETPICK_SEARCH_WORD_QUERIES_H
+#define SUBSETPICK_SEARCH_WORD_QUERIES_H
+
+#include "search/finite_items.h"
+
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+// Nodes a query may still visit.  A query that runs out stops at once and
+// says so: its answer is then neither a word nor the absence of one.
+struct NodeBudget {
+    int64_t left;
+    bool exhausted;
+
+    bool spend()
+    {
+        exhausted = exhausted || --left < 0;
+        return !exhausted;
+    }
+};
+
+enum class SearchResult { Found, Absent, Exhausted };
+
+// First (forward) or last word in [lo, hi] whose count is in range and whose
+// literal total lies in [lowTotal, highTotal].  Exhausted only with a budget.
+SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lowTotal,
+                      double highTotal, bool forward, uint32_t *word, NodeBudget *budget);
+
+// Largest literal total not above the target among words in [1, hi] with
+// count in range: that word's remainder is the smallest.
+bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total);
+
+}  // namespace subsetpick_detail
+
+#endif
