@@ -1,7 +1,7 @@
 // The fast search's build-time sizes, and how they depend on each other.
 //
 // Test and fuzz builds lower them (SUBSETPICK_FAST_SMALL_TABLE_SETTINGS in
-// cmake/SubsetpickFlags.cmake) so that inputs small enough for the plain walk
+// cmake/SubsetpickCore.cmake) so that inputs small enough for the plain walk
 // to check reach every table, list and fallback below.
 #ifndef SUBSETPICK_SEARCH_SIZES_H
 #define SUBSETPICK_SEARCH_SIZES_H
