@@ -2,7 +2,9 @@
 // every result equals the one a single thread gets.  The calls must really
 // overlap for that to mean anything, so the threads start together and
 // some inputs keep the fast search busy for a while; the overlap is
-// measured and asserted.
+// measured and asserted.  However fast the search gets, each thread keeps
+// calling for a fixed window after the start, so all sixteen are inside
+// their calls together (on two cores, paused by the scheduler mid-call).
 #include "input_kinds.h"
 #include "selection_harness.h"
 
@@ -137,8 +139,10 @@ TEST(Threads, SixteenAtOnceMatchOneAtATime)
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
                 start.arriveAndWait();
+                // Every input once, then on until the window closes.
+                const Clock::time_point until = Clock::now() + std::chrono::milliseconds(250);
                 const size_t n = all.size();
-                for (size_t k = 0; k < n; ++k) {
+                for (size_t k = 0; k < n || Clock::now() < until; ++k) {
                     const size_t i = (static_cast<size_t>(t) * 5 + static_cast<size_t>(round) + k) % n;
                     Span span;
                     span.start = Clock::now();
