@@ -158,7 +158,15 @@ private:
 // few amounts are a fraction of the full range.
 class TailSets {
 public:
-    TailSets(const Problem &p, Limits &limits) : p_(p), limits_(limits), window_(tail_window(p))
+    // Focused on combinations of `size` amounts with this total (size < 0:
+    // any).  A walk towards them that has r amounts left has taken size - r
+    // already, so the rest it asks about is the total less some sum of
+    // size - r amounts: row r needs only those totals, and the rows hold
+    // a fraction of the bits (about half, for twenty of 200 amounts).  Every
+    // bit a walk asks about is still right: it derives from totals less a
+    // sum of one more amount, which the row below keeps.
+    TailSets(const Problem &p, Limits &limits, int32_t size = -1, int64_t total = 0)
+        : p_(p), limits_(limits), window_(tail_window(p)), focus_size_(size), focus_total_(total)
     {
         sorted_ = p.amounts;
         std::sort(sorted_.begin(), sorted_.end());
@@ -243,6 +251,18 @@ private:
         Window w;
         w.low = std::max(low, window_.low);
         w.high = std::min(high, window_.high);
+        if (focus_size_ >= 0) {
+            // The rest after size - r amounts taken.
+            int64_t taken_low = 0, taken_high = 0;
+            for (int32_t k = 0; k < focus_size_ - r && k < p_.size(); ++k) {
+                taken_low += sorted_[static_cast<size_t>(k)];
+                taken_high += sorted_[sorted_.size() - 1 - static_cast<size_t>(k)];
+            }
+            if (r > focus_size_) return Window{0, -1};
+            // Differences of checked sums: within the checked spread.
+            w.low = std::max(w.low, focus_total_ - taken_high);
+            w.high = std::min(w.high, focus_total_ - taken_low);
+        }
         return w;
     }
 
@@ -289,13 +309,18 @@ private:
     const Problem &p_;
     Limits &limits_;
     Window window_;
+    int32_t focus_size_ = -1;
+    int64_t focus_total_ = 0;
     std::vector<int64_t> sorted_;
     std::vector<std::unique_ptr<Layer>> layers_;
 };
 
 class Lister {
 public:
-    Lister(const Problem &p, Limits &limits) : p_(p), limits_(limits), tails_(p, limits) {}
+    Lister(const Problem &p, Limits &limits, int32_t size = -1, int64_t total = 0)
+        : p_(p), limits_(limits), tails_(p, limits, size, total)
+    {
+    }
 
     bool ensure(int32_t rows) { return tails_.grow(rows); }
 
@@ -379,6 +404,22 @@ bool list_total(const Problem &p, Lister &lister, int64_t total, uint64_t count,
         const size_t listed = out->size() - start;
         if (listed >= room || listed >= count) break;
         if (!lister.list(size, total, room - listed, out)) return false;
+    }
+    return true;
+}
+
+// The same for the one exact total, with tail sets focused on each number
+// of amounts in turn (and freed before the next): long combinations over a
+// wide range fit the ceiling where one set of rows for every size would not.
+bool list_exact(const Problem &p, Limits &limits, int64_t total, uint64_t count, size_t room,
+                std::vector<Combination> *out)
+{
+    const size_t start = out->size();
+    for (int32_t size = std::max(p.min_items, 0); size <= p.max_items; ++size) {
+        const size_t listed = out->size() - start;
+        if (listed >= room || listed >= count) break;
+        Lister focused(p, limits, size, total);
+        if (!focused.list(size, total, room - listed, out)) return false;
     }
     return true;
 }
@@ -550,7 +591,7 @@ void search_sums(const Problem &p, Limits &limits, Outcome *outcome)
     Lister lister(p, limits);
     const size_t room = static_cast<size_t>(p.limit);
     if (outcome->exact_count > 0) {
-        if (!list_total(p, lister, p.exact, outcome->exact_count, room, &outcome->exact)) return;
+        if (!list_exact(p, limits, p.exact, outcome->exact_count, room, &outcome->exact)) return;
     } else {
         // The totals closest below the target, one combination each.
         for (int64_t t = std::min(p.closest_ceiling, w.high); t >= w.low; --t) {

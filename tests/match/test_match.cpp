@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -275,6 +276,34 @@ TEST(Invoices, FiftyFourBelowAPaymentAboveAll)
     ASSERT_EQ(count.code, SUBSETPICK_MATCH_OK);
     EXPECT_EQ(count.answer.exact_count, 0u);
     EXPECT_EQ(count.summary.method, SUBSETPICK_MATCH_METHOD_NONE);
+}
+
+// Twenty of 200 two-decimal amounts: the listing's bit sets for ten-odd
+// amounts over a range of 2.5 million cents outgrew the default ceiling
+// until each number of amounts got its own, focused rows.  The count is far
+// past 2^64.
+TEST(Money, TwentyOfTwoHundredListedUnderTheDefaultCeiling)
+{
+    std::mt19937_64 rng(200);
+    match_reference::Request q;
+    for (int i = 0; i < 200; ++i) q.amounts.push_back(std::uniform_int_distribution<int64_t>(1000, 250000)(rng));
+    for (int i = 0; i < 80; i += 4) q.target += q.amounts[static_cast<size_t>(i)];
+    q.limit = 10;
+    const match_harness::Got got = match_harness::call(kApi, q, match_harness::options_for(kApi, q));
+    ASSERT_EQ(got.code, SUBSETPICK_MATCH_OK);
+    EXPECT_EQ(got.summary.exact_saturated, 1);
+    ASSERT_EQ(got.answer.exact.size(), 10u);
+    EXPECT_EQ(match_harness::check_rows(q, got.answer.exact, "exact"), "");
+    for (size_t r = 1; r < got.answer.exact.size(); ++r)
+        EXPECT_TRUE(match_reference::listed_before(got.answer.exact[r - 1].labels, got.answer.exact[r].labels))
+            << "row " << r;
+    // Fewest amounts first: no combination of fewer amounts than the first
+    // row's reaches the target (the largest amounts together fall short).
+    std::vector<int64_t> sorted = q.amounts;
+    std::sort(sorted.rbegin(), sorted.rend());
+    int64_t largest = 0;
+    for (size_t k = 0; k + 1 < got.answer.exact[0].labels.size(); ++k) largest += sorted[k];
+    EXPECT_LT(largest, q.target);
 }
 
 // Zeros make every count a power of two: the count of 63 zeros against 0 is
