@@ -173,6 +173,23 @@ public:
     }
 
     int32_t rows() const { return static_cast<int32_t>(layers_.size()) - 1; }
+    void clear() { layers_.clear(); }
+
+    // Bytes of the rows a listing of this total needs at the least: up to
+    // the fewest amounts whose largest values reach it.
+    double least_bytes(int64_t total) const
+    {
+        const int32_t n = p_.size();
+        double bytes = 0;
+        int64_t largest = 0;
+        for (int32_t r = 0; r <= n; ++r) {
+            const Window w = row_window(r);
+            bytes += static_cast<double>(std::min(n + 1, n - r + 2)) * static_cast<double>((w.width() + 63) / 64) * 8;
+            if (r >= p_.min_items && largest >= total) break;
+            if (r < n) largest += sorted_[sorted_.size() - 1 - static_cast<size_t>(r)];
+        }
+        return bytes;
+    }
 
     // Adds rows up to `rows`; false when a limit stopped it.
     bool grow(int32_t rows)
@@ -323,6 +340,8 @@ public:
     }
 
     bool ensure(int32_t rows) { return tails_.grow(rows); }
+    void release() { tails_.clear(); }
+    double least_bytes(int64_t total) const { return tails_.least_bytes(total); }
 
     // Appends, in order (in reverse order when `backwards`), up to `room`
     // combinations of `size` free amounts with this total.  False when a
@@ -408,13 +427,30 @@ bool list_total(const Problem &p, Lister &lister, int64_t total, uint64_t count,
     return true;
 }
 
-// The same for the one exact total, with tail sets focused on each number
-// of amounts in turn (and freed before the next): long combinations over a
-// wide range fit the ceiling where one set of rows for every size would not.
-bool list_exact(const Problem &p, Limits &limits, int64_t total, uint64_t count, size_t room,
+// The same for the one exact total.  First with rows shared by every
+// number of amounts (built once, as far as the sizes listed need); when
+// those outgrow the ceiling, again with tail sets focused on each number of
+// amounts in turn (and freed before the next): long combinations over a
+// wide range fit where one set of rows for every size would not.  Focused
+// rows are rebuilt for each size, which costs more for short combinations,
+// hence not the first choice unless the shared rows would take a good part
+// of the ceiling from the start.
+bool list_exact(const Problem &p, Limits &limits, Lister &shared, int64_t total, uint64_t count, size_t room,
                 std::vector<Combination> *out)
 {
     const size_t start = out->size();
+#if defined(SUBSETPICK_MATCH_FORCE_FOCUSED) && SUBSETPICK_MATCH_FORCE_FOCUSED
+    // Test builds: focused rows for every input, so that they meet the whole
+    // table of cases.
+    const bool heavy = true;
+#else
+    const bool heavy = shared.least_bytes(total) > static_cast<double>(limits.ceiling()) / 4;
+#endif
+    if (!heavy && list_total(p, shared, total, count, room, out)) return true;
+    shared.release();
+    if (!heavy && limits.status() != SUBSETPICK_MATCH_E_MEMORY) return false;
+    limits.clear_memory_failure();
+    out->resize(start);
     for (int32_t size = std::max(p.min_items, 0); size <= p.max_items; ++size) {
         const size_t listed = out->size() - start;
         if (listed >= room || listed >= count) break;
@@ -591,7 +627,7 @@ void search_sums(const Problem &p, Limits &limits, Outcome *outcome)
     Lister lister(p, limits);
     const size_t room = static_cast<size_t>(p.limit);
     if (outcome->exact_count > 0) {
-        if (!list_exact(p, limits, p.exact, outcome->exact_count, room, &outcome->exact)) return;
+        if (!list_exact(p, limits, lister, p.exact, outcome->exact_count, room, &outcome->exact)) return;
     } else {
         // The totals closest below the target, one combination each.
         for (int64_t t = std::min(p.closest_ceiling, w.high); t >= w.low; --t) {
