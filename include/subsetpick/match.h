@@ -98,8 +98,7 @@ typedef struct SubsetpickMatchOptions {
     const uint8_t *usage;   /* NULL (default) or one SUBSETPICK_MATCH_FREE / MUST_USE /
                                MUST_NOT_USE per amount */
     volatile int32_t *cancel; /* NULL (default) or a flag that another thread may set
-                                 non-zero; polled every few milliseconds (the sort of
-                                 2^22 half-sums at 44 amounts is one step) */
+                                 non-zero; polled every few milliseconds */
 } SubsetpickMatchOptions;
 
 /* What a result holds besides its rows. */

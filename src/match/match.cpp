@@ -147,7 +147,14 @@ int32_t run(const int64_t *amounts, int32_t count, int64_t target, const Subsetp
 
     Limits limits(o);
     Outcome out;
-    if (p.max_items >= p.min_items && p.upper_useful() >= p.negative_sum) {
+    // No combination's total lies outside [sum of the negatives, sum of the
+    // positives]: a target there has a count of 0 without any search, and a
+    // call that only asks for counts needs no search at all.
+    const bool exact_in_reach = p.exact_possible && p.exact >= p.negative_sum && p.exact <= p.positive_sum;
+    const bool tolerance_in_reach =
+        p.has_tolerance && p.tolerance_low <= p.positive_sum && p.tolerance_high >= p.negative_sum;
+    const bool anything_asked = p.limit > 0 || exact_in_reach || tolerance_in_reach;
+    if (anything_asked && p.max_items >= p.min_items && p.upper_useful() >= p.negative_sum) {
         // Counting over the range of sums costs amounts x width and is exact
         // for any number of amounts; the halves cost 2^(n/2) whatever the
         // width.  The cheaper of the two that fits the ceiling runs.

@@ -63,13 +63,33 @@ public:
             left_sums_[m] = left_sums_[m & (m - 1)] + p_.amounts[low];
         }
         if (!right_.assign(right_count, Entry{0, 0, 0})) return false;
-        for (uint64_t m = 1; m < right_count; ++m) {
-            const int low = __builtin_ctzll(m);
-            const Entry &prev = right_[m & (m - 1)];
-            right_[m] = Entry{prev.sum + p_.amounts[left_n_ + low], static_cast<uint32_t>(m), prev.size + 1};
-            if ((m & 0xFFFF) == 0 && limits_.stop()) return false;
+        // The second half's subsets come out sorted without a sort: the
+        // sorted subsets of its first k amounts, and the same with amount k
+        // added to each (still sorted, as adding one amount and one size to
+        // every entry keeps their order), are merged into the sorted subsets
+        // of k + 1 amounts.  The merge runs from the top down in the same
+        // array: the slot written is above both entries still to be read.
+        // 2^(n/2) steps in all, fewer than a sort's, and the limits are
+        // polled inside (a sort of 2^22 entries would be one step of
+        // a third of a second).
+        Entry *e = right_.data();
+        uint64_t steps = 0;
+        for (int32_t k = 0; k < right_n_; ++k) {
+            const int64_t amount = p_.amounts[left_n_ + k];
+            const uint32_t bit = uint32_t{1} << k;
+            const int64_t half = int64_t{1} << k;
+            int64_t without = half - 1, with = half - 1, to = 2 * half - 1;
+            while (with >= 0) {
+                if ((++steps & 0xFFFF) == 0 && limits_.stop()) return false;
+                const Entry added{e[with].sum + amount, e[with].mask | bit, e[with].size + 1};
+                if (without >= 0 && entry_before(added, e[without])) {
+                    e[to--] = e[without--];
+                } else {
+                    e[to--] = added;
+                    --with;
+                }
+            }
         }
-        std::sort(right_.data(), right_.data() + right_.size(), entry_before);
         return !limits_.stop();
     }
 

@@ -68,6 +68,7 @@ public:
     bool reserve(uint64_t bytes);
     void release(uint64_t bytes) { used_ -= bytes; }
     uint64_t available() const { return limit_ - used_; }
+    uint64_t ceiling() const { return limit_; }
     void fail(int32_t status)
     {
         if (status_ == SUBSETPICK_MATCH_OK) status_ = status;

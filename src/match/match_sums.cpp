@@ -158,13 +158,38 @@ private:
 // few amounts are a fraction of the full range.
 class TailSets {
 public:
-    TailSets(const Problem &p, Limits &limits) : p_(p), limits_(limits), window_(tail_window(p))
+    // Focused on combinations of `size` amounts with this total (size < 0:
+    // any).  A walk towards them that has r amounts left has taken size - r
+    // already, so the rest it asks about is the total less some sum of
+    // size - r amounts: row r needs only those totals, and the rows hold
+    // a fraction of the bits (about half, for twenty of 200 amounts).  Every
+    // bit a walk asks about is still right: it derives from totals less a
+    // sum of one more amount, which the row below keeps.
+    TailSets(const Problem &p, Limits &limits, int32_t size = -1, int64_t total = 0)
+        : p_(p), limits_(limits), window_(tail_window(p)), focus_size_(size), focus_total_(total)
     {
         sorted_ = p.amounts;
         std::sort(sorted_.begin(), sorted_.end());
     }
 
     int32_t rows() const { return static_cast<int32_t>(layers_.size()) - 1; }
+    void clear() { layers_.clear(); }
+
+    // Bytes of the rows a listing of this total needs at the least: up to
+    // the fewest amounts whose largest values reach it.
+    double least_bytes(int64_t total) const
+    {
+        const int32_t n = p_.size();
+        double bytes = 0;
+        int64_t largest = 0;
+        for (int32_t r = 0; r <= n; ++r) {
+            const Window w = row_window(r);
+            bytes += static_cast<double>(std::min(n + 1, n - r + 2)) * static_cast<double>((w.width() + 63) / 64) * 8;
+            if (r >= p_.min_items && largest >= total) break;
+            if (r < n) largest += sorted_[sorted_.size() - 1 - static_cast<size_t>(r)];
+        }
+        return bytes;
+    }
 
     // Adds rows up to `rows`; false when a limit stopped it.
     bool grow(int32_t rows)
@@ -243,6 +268,18 @@ private:
         Window w;
         w.low = std::max(low, window_.low);
         w.high = std::min(high, window_.high);
+        if (focus_size_ >= 0) {
+            // The rest after size - r amounts taken.
+            int64_t taken_low = 0, taken_high = 0;
+            for (int32_t k = 0; k < focus_size_ - r && k < p_.size(); ++k) {
+                taken_low += sorted_[static_cast<size_t>(k)];
+                taken_high += sorted_[sorted_.size() - 1 - static_cast<size_t>(k)];
+            }
+            if (r > focus_size_) return Window{0, -1};
+            // Differences of checked sums: within the checked spread.
+            w.low = std::max(w.low, focus_total_ - taken_high);
+            w.high = std::min(w.high, focus_total_ - taken_low);
+        }
         return w;
     }
 
@@ -289,22 +326,31 @@ private:
     const Problem &p_;
     Limits &limits_;
     Window window_;
+    int32_t focus_size_ = -1;
+    int64_t focus_total_ = 0;
     std::vector<int64_t> sorted_;
     std::vector<std::unique_ptr<Layer>> layers_;
 };
 
 class Lister {
 public:
-    Lister(const Problem &p, Limits &limits) : p_(p), limits_(limits), tails_(p, limits) {}
+    Lister(const Problem &p, Limits &limits, int32_t size = -1, int64_t total = 0)
+        : p_(p), limits_(limits), tails_(p, limits, size, total)
+    {
+    }
 
     bool ensure(int32_t rows) { return tails_.grow(rows); }
+    void release() { tails_.clear(); }
+    double least_bytes(int64_t total) const { return tails_.least_bytes(total); }
 
-    // Appends, in order, up to `room` combinations of `size` free amounts
-    // with this total.  False when a limit stopped it.
-    bool list(int32_t size, int64_t total, size_t room, std::vector<Combination> *out)
+    // Appends, in order (in reverse order when `backwards`), up to `room`
+    // combinations of `size` free amounts with this total.  False when a
+    // limit stopped it.
+    bool list(int32_t size, int64_t total, size_t room, std::vector<Combination> *out, bool backwards = false)
     {
         if (!ensure(size)) return false;
         if (!tails_.has(0, size, total)) return true;
+        backwards_ = backwards;
         room_ = room;
         out_ = out;
         chosen_.clear();
@@ -324,9 +370,19 @@ public:
         return -1;
     }
 
+    // The largest number of amounts, at most `most`, with this total, or -1.
+    int32_t largest(int64_t total, int32_t most, int32_t fewest_allowed)
+    {
+        if (!ensure(most)) return -1;
+        for (int32_t size = most; size >= fewest_allowed; --size)
+            if (tails_.has(0, size, total)) return size;
+        return -1;
+    }
+
 private:
-    // Smallest next position first: the tail sets say whether a choice can
-    // be completed, so every branch entered ends in a combination.
+    // Smallest next position first (largest first backwards): the tail sets
+    // say whether a choice can be completed, so every branch entered ends in
+    // a combination.
     void walk(int32_t from, int32_t left, int64_t rest)
     {
         if (left == 0) {
@@ -336,7 +392,8 @@ private:
         }
         if ((++steps_ & 1023) == 0 && limits_.stop()) return;
         const int32_t n = p_.size();
-        for (int32_t j = from; j + left <= n && room_ > 0; ++j) {
+        const int32_t step = backwards_ ? -1 : 1;
+        for (int32_t j = backwards_ ? n - left : from; j >= from && j + left <= n && room_ > 0; j += step) {
             if (!tails_.has(j + 1, left - 1, rest - p_.amounts[j])) continue;
             chosen_.push_back(j);
             walk(j + 1, left - 1, rest - p_.amounts[j]);
@@ -353,6 +410,7 @@ private:
     size_t room_ = 0;
     int64_t total_ = 0;
     uint64_t steps_ = 0;
+    bool backwards_ = false;
 };
 
 // Every combination of one total, in order, until `room` rows are filled or
@@ -368,6 +426,162 @@ bool list_total(const Problem &p, Lister &lister, int64_t total, uint64_t count,
     }
     return true;
 }
+
+// The same for the one exact total.  First with rows shared by every
+// number of amounts (built once, as far as the sizes listed need); when
+// those outgrow the ceiling, again with tail sets focused on each number of
+// amounts in turn (and freed before the next): long combinations over a
+// wide range fit where one set of rows for every size would not.  Focused
+// rows are rebuilt for each size, which costs more for short combinations,
+// hence not the first choice unless the shared rows would take a good part
+// of the ceiling from the start.
+bool list_exact(const Problem &p, Limits &limits, Lister &shared, int64_t total, uint64_t count, size_t room,
+                std::vector<Combination> *out)
+{
+    const size_t start = out->size();
+#if defined(SUBSETPICK_MATCH_FORCE_FOCUSED) && SUBSETPICK_MATCH_FORCE_FOCUSED
+    // Test builds: focused rows for every input, so that they meet the whole
+    // table of cases.
+    const bool heavy = true;
+#else
+    const bool heavy = shared.least_bytes(total) > static_cast<double>(limits.ceiling()) / 4;
+#endif
+    if (!heavy && list_total(p, shared, total, count, room, out)) return true;
+    shared.release();
+    if (!heavy && limits.status() != SUBSETPICK_MATCH_E_MEMORY) return false;
+    limits.clear_memory_failure();
+    out->resize(start);
+    for (int32_t size = std::max(p.min_items, 0); size <= p.max_items; ++size) {
+        const size_t listed = out->size() - start;
+        if (listed >= room || listed >= count) break;
+        Lister focused(p, limits, size, total);
+        if (!focused.list(size, total, room - listed, out)) return false;
+    }
+    return true;
+}
+
+// The complement of a combination (the free amounts it leaves out) has
+// the total of all free amounts minus its total, and the complements of a
+// list in order are in reverse order: more amounts left out is fewer taken,
+// and of two combinations of one size, the one holding the smallest label
+// that only one of them holds leaves that label out of its complement.  So
+// when the target lies near the top of the range (a payment of nearly the
+// whole list, or more than all of it) the combinations are found as
+// complements of totals near the bottom, over a window as wide as the
+// distance from the top instead of as wide as the whole range.  The number
+// of amounts is not bounded here (the complement of a bound would need a
+// row of counts per number of amounts).
+class Complements {
+public:
+    Complements(const Problem &p, Limits &limits) : p_(p), limits_(limits)
+    {
+        all_ = p.negative_sum + p.positive_sum;
+        // Complements of totals up to the ceiling have totals from `floor_`
+        // up; a ceiling above every total puts it at the bottom of the range.
+        floor_ = all_ - std::min(p.closest_ceiling, p.positive_sum);
+    }
+
+    // Width of the plain search's table, and of the first window here.
+    static uint64_t plain_width(const Problem &p) { return count_window(p).width(); }
+
+    // False when the window had to grow as wide as the plain table's, which
+    // is then the cheaper search; true when done (or stopped by a limit).
+    bool search(Outcome *outcome)
+    {
+        const uint64_t plain = plain_width(p_);
+        const bool exact_in_reach = p_.exact_possible && p_.exact >= p_.negative_sum &&
+                                    p_.exact <= p_.positive_sum;
+        // A first window a thousandth of the plain one, doubled until it
+        // holds enough totals: the totals near the bottom are dense for
+        // lists of money, so one or two rounds suffice.
+        int64_t spread = std::max<int64_t>(static_cast<int64_t>(plain >> 10), 1);
+        for (;;) {
+            Problem q = p_;
+            q.min_items = 0;  // the complement of every free amount taken
+            q.max_items = q.size();
+            q.has_tolerance = false;
+            q.exact_possible = false;
+            q.closest_ceiling = spread >= p_.positive_sum - floor_ ? p_.positive_sum : floor_ + spread;
+            if (count_window(q).width() >= plain) return false;
+            CountTable table(q, limits_);
+            if (!table.build()) return true;
+            if (exact_in_reach) outcome->exact_count = count(table, floor_);
+            if (p_.limit == 0) return true;
+            Lister lister(q, limits_);
+            const size_t room = static_cast<size_t>(p_.limit);
+            if (outcome->exact_count > 0) {
+                list_exact(lister, outcome->exact_count, room, &outcome->exact);
+                return true;
+            }
+            std::vector<int64_t> totals;
+            for (int64_t t = floor_; t <= q.closest_ceiling && totals.size() < room; ++t) {
+                if (((t - floor_) & 0xFFFFF) == 0 && limits_.stop()) return true;
+                if (count(table, t) > 0) totals.push_back(t);
+            }
+            if (totals.size() < room && q.closest_ceiling < p_.positive_sum) {
+                spread *= 2;
+                continue;
+            }
+            for (int64_t t : totals) {
+                // The first combination of a total is the complement of its
+                // last: the most amounts, then the backward walk's first.
+                const int32_t size = lister.largest(t, most_left_out(t), 0);
+                std::vector<Combination> found;
+                if (size < 0 || !lister.list(size, t, 1, &found, true)) return true;
+                outcome->closest.push_back(complement(found.front()));
+            }
+            return true;
+        }
+    }
+
+private:
+    // Combinations with this total of complements, not counting the empty
+    // combination (the complement of taking every free amount) when the
+    // caller's bounds exclude it.
+    uint64_t count(const CountTable &table, int64_t complement_total) const
+    {
+        uint64_t c = table.count(complement_total);
+        if (complement_total == all_ && p_.min_items >= 1 && c != kSaturated) --c;
+        return c;
+    }
+
+    // Leaving out every free amount means taking none, which the bounds may
+    // exclude; that complement alone has the total of all free amounts.
+    int32_t most_left_out(int64_t complement_total) const
+    {
+        return complement_total == all_ && p_.min_items >= 1 ? p_.size() - 1 : p_.size();
+    }
+
+    void list_exact(Lister &lister, uint64_t count, size_t room, std::vector<Combination> *out)
+    {
+        std::vector<Combination> found;
+        for (int32_t size = most_left_out(floor_); size >= 0; --size) {
+            if (found.size() >= room || found.size() >= count) break;
+            if (!lister.list(size, floor_, room - found.size(), &found, true)) return;
+        }
+        for (const Combination &c : found) out->push_back(complement(c));
+    }
+
+    Combination complement(const Combination &left_out) const
+    {
+        Combination c;
+        c.free_total = all_ - left_out.free_total;
+        size_t k = 0;
+        for (int32_t i = 0; i < p_.size(); ++i) {
+            if (k < left_out.positions.size() && left_out.positions[k] == i) {
+                ++k;
+                continue;
+            }
+            c.positions.push_back(i);
+        }
+        return c;
+    }
+
+    const Problem &p_;
+    Limits &limits_;
+    int64_t all_ = 0;
+    int64_t floor_ = 0;
+};
 
 }  // namespace
 
@@ -389,6 +603,12 @@ SumsPlan plan_sums(const Problem &p, uint64_t memory_limit)
 void search_sums(const Problem &p, Limits &limits, Outcome *outcome)
 {
     outcome->method = SUBSETPICK_MATCH_METHOD_SUMS;
+    if (!p.has_tolerance && !bounded_sizes(p)) {
+        Complements complements(p, limits);
+        if (complements.search(outcome)) return;
+        *outcome = Outcome();
+        outcome->method = SUBSETPICK_MATCH_METHOD_SUMS;
+    }
     CountTable table(p, limits);
     if (!table.build()) return;
 
@@ -407,7 +627,7 @@ void search_sums(const Problem &p, Limits &limits, Outcome *outcome)
     Lister lister(p, limits);
     const size_t room = static_cast<size_t>(p.limit);
     if (outcome->exact_count > 0) {
-        if (!list_total(p, lister, p.exact, outcome->exact_count, room, &outcome->exact)) return;
+        if (!list_exact(p, limits, lister, p.exact, outcome->exact_count, room, &outcome->exact)) return;
     } else {
         // The totals closest below the target, one combination each.
         for (int64_t t = std::min(p.closest_ceiling, w.high); t >= w.low; --t) {
