@@ -159,6 +159,8 @@ uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count)
     return middleVanishing(list, first, count);
 }
 
+static void completeView(FiniteItems *fi);
+
 // The view of positions first..first+count-1, the items of `vanishing`
 // taken as zeros.
 void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
@@ -168,14 +170,35 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint
     fi->minCount = list.minCount;
     fi->maxCount = list.maxCount;
     fi->target = static_cast<double>(list.target);
+    for (int32_t k = 0; k < count; ++k) {
+        fi->value[k] =
+            ((vanishing >> k) & 1u) != 0 ? 0.0 : static_cast<double>(list.values[first + k]);
+    }
+    completeView(fi);
+}
+
+void prepareViewWithout(const FiniteItems &view, int32_t position, FiniteItems *others)
+{
+    others->count = view.count - 1;
+    others->minCount = view.minCount;
+    others->maxCount = view.maxCount;
+    others->target = view.target;
+    for (int32_t k = 0; k < others->count; ++k) {
+        others->value[k] = view.value[k < position ? k : k + 1];
+    }
+    completeView(others);
+}
+
+// Everything of the view that follows from its count and values.
+static void completeView(FiniteItems *fi)
+{
+    const int32_t count = fi->count;
     fi->fullWord = count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
     double magnitude = 0.0;
     int lowest = 100000;
     fi->prefix[0] = 0.0;
     for (int32_t k = 0; k < count; ++k) {
-        const double v =
-            ((vanishing >> k) & 1u) != 0 ? 0.0 : static_cast<double>(list.values[first + k]);
-        fi->value[k] = v;
+        const double v = fi->value[k];
         fi->prefix[k + 1] = fi->prefix[k] + v;
         magnitude += std::fabs(v);
         if (v != 0.0) {

@@ -9,6 +9,9 @@ namespace subsetpick_detail {
 
 double LowestItemSplit::totalWith(double s) const
 {
+    if (carriedWhole) {
+        return s + item;  // exact for every s in [-sumLimit, sumLimit]
+    }
     // Sums outside the binades of real sums are only candidate bounds; any
     // value in [s, s + unit / 2] keeps them ordered.
     const int q = std::ilogb(s);
@@ -18,8 +21,51 @@ double LowestItemSplit::totalWith(double s) const
     return s + carried[(q > lastBinade ? lastBinade : q) - firstBinade];
 }
 
+// Carried whole: the sums are multiples k * unit with |k * unit| <= sumLimit,
+// where s + m is exact, so each candidate is tested as the walk would add it.
+static double carriedLowestSumFor(const LowestItemSplit &split, double a)
+{
+    if (std::isnan(a) || a > split.sumLimit + split.item) {
+        return INFINITY;
+    }
+    if (a <= -split.sumLimit + split.item) {
+        return -INFINITY;
+    }
+    const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
+    double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.item) / split.unit)));
+    while (k > -most && (k - 1.0) * split.unit + split.item >= a) {
+        k -= 1.0;
+    }
+    while (k * split.unit + split.item < a) {
+        k += 1.0;  // ends at k <= most: a <= sumLimit + m
+    }
+    return k * split.unit;
+}
+
+static double carriedHighestSumFor(const LowestItemSplit &split, double b)
+{
+    if (std::isnan(b) || b < -split.sumLimit + split.item) {
+        return -INFINITY;
+    }
+    if (b >= split.sumLimit + split.item) {
+        return INFINITY;
+    }
+    const double most = split.sumLimit / split.unit;
+    double k = std::fmax(-most, std::fmin(most, std::floor((b - split.item) / split.unit)));
+    while (k < most && (k + 1.0) * split.unit + split.item <= b) {
+        k += 1.0;
+    }
+    while (k * split.unit + split.item > b) {
+        k -= 1.0;  // ends at k >= -most: b >= -sumLimit + m
+    }
+    return k * split.unit;
+}
+
 double LowestItemSplit::lowestSumFor(double a) const
 {
+    if (carriedWhole) {
+        return carriedLowestSumFor(*this, a);
+    }
     if (std::isnan(a)) {
         return INFINITY;
     }
@@ -41,6 +87,9 @@ double LowestItemSplit::lowestSumFor(double a) const
 
 double LowestItemSplit::highestSumFor(double b) const
 {
+    if (carriedWhole) {
+        return carriedHighestSumFor(*this, b);
+    }
     if (std::isnan(b) || b < 0.0) {
         return -INFINITY;
     }
@@ -55,10 +104,48 @@ double LowestItemSplit::highestSumFor(double b) const
     return (k - 1.0) * unit;
 }
 
-bool prepareLowestItemSplit(const FiniteItems &view, const FiniteItems &others,
+int32_t splitPosition(const FiniteItems &view)
+{
+    int32_t position = 0;
+    int lowest = 100000;
+    for (int32_t k = 0; k < view.count; ++k) {
+        const int e = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
+        if (e < lowest) {
+            lowest = e;
+            position = k;
+        }
+    }
+    return position;
+}
+
+// Carried whole (see the header): the others' magnitudes add up exactly
+// (they take the exact path), and so does 2^(53+g) - |m| (g the lower of
+// the last bits), so the test is the condition as stated.  The bounds
+// above only try sums within the others' magnitude, where s + m is exact.
+static bool carriesWhole(const FiniteItems &view, const FiniteItems &others, double m, int lowest,
+                         LowestItemSplit *split)
+{
+    if (view.exact) {
+        return false;  // the view takes the exact path on its own
+    }
+    double magnitude = 0.0;
+    for (int32_t k = 0; k < others.count; ++k) {
+        magnitude += std::fabs(others.value[k]);
+    }
+    const int f = lowestBitExponent(m);
+    const int g = f < lowest ? f : lowest;
+    if (!(magnitude < std::ldexp(1.0, 53 + g) - std::fabs(m))) {
+        return false;
+    }
+    split->carriedWhole = true;
+    split->sumLimit = magnitude;
+    return true;
+}
+
+bool prepareLowestItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
                             LowestItemSplit *split)
 {
-    if (view.count < 2 || !(view.value[0] > 0.0) || !others.exact || !(others.value[0] > 0.0)) {
+    if (view.count < 2 || !others.exact || others.count < 1 || view.value[position] == 0.0) {
         return false;
     }
     int lowest = lowestBitExponent(others.value[0]);
@@ -66,13 +153,19 @@ bool prepareLowestItemSplit(const FiniteItems &view, const FiniteItems &others,
         const int e = lowestBitExponent(others.value[k]);
         lowest = e < lowest ? e : lowest;
     }
-    const double m = view.value[0];
+    const double m = view.value[position];
+    split->position = position;
+    split->carriedWhole = false;
     split->item = m;
     split->unit = std::ldexp(1.0, lowest);
-    if (!(2.0 * m < split->unit)) {
+    split->largestSum = others.prefix[others.count];  // exact
+    split->sumLimit = 0.0;
+    if (carriesWhole(view, others, m, lowest, split)) {
+        return true;
+    }
+    if (position != 0 || !(m > 0.0) || !(others.value[0] > 0.0) || !(2.0 * m < split->unit)) {
         return false;
     }
-    split->largestSum = others.prefix[others.count];  // exact
     split->firstBinade = std::ilogb(others.value[0]);
     split->lastBinade = std::ilogb(split->largestSum);
     if (split->lastBinade - split->firstBinade >= 64) {

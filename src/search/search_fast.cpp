@@ -112,11 +112,10 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
     return true;
 }
 
-// The finite region over the other items, twice, when the lowest item
+// The finite region over the other items, twice, when a small item
 // splits off; false, with nothing done, when it does not.
-SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t first,
-                                         const FiniteItems &fi, float tolerance, BestList *best,
-                                         bool *stopped)
+SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, float tolerance,
+                                         BestList *best, bool *stopped)
 {
     if (fi.count <= kLowTableItems) {
         return false;
@@ -126,11 +125,17 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t first,
             return false;  // a vanishing item: the other items' view below would hold it
         }
     }
+    const int32_t position = splitPosition(fi);
     FiniteItems others;
-    prepareFiniteItems(list, first + 1, fi.count - 1, 0, &others);
+    prepareViewWithout(fi, position, &others);
     LowestItemSplit split;
-    if (!prepareLowestItemSplit(fi, others, &split)) {
+    if (!prepareLowestItemSplit(fi, position, others, &split)) {
         return false;
+    }
+    PrefixMinima minima;
+    if (!others.nonNegative) {
+        buildPrefixMinima(others, &minima);
+        others.minima = &minima;
     }
     LowTables low;
     buildLowTables(others, &low);
@@ -192,7 +197,7 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
     prepareFiniteItems(list, first, viewCount, vanishingItems(list, first, viewCount), &fi);
     bool stopped = false;
     if (!searchWithVectors(fi, first, tolerance, best, &stopped) &&
-        !searchWithSplit(list, first, fi, tolerance, best, &stopped)) {
+        !searchWithSplit(fi, first, tolerance, best, &stopped)) {
         stopped = searchWithLowTables(&fi, first, tolerance, best);
     }
     if (!stopped) {
