@@ -16,7 +16,7 @@
 
 #include "search/count_vectors.h"
 #include "search/finite_items.h"
-#include "search/lowest_item_split.h"
+#include "search/small_item_split.h"
 #include "search/top_totals.h"
 #include "search/word_queries.h"
 
@@ -83,7 +83,7 @@ struct VectorQueries {
 // first sets the count window and the ceiling of its half in it (a second
 // view would cost its 2 KiB of stack beside the tables).
 struct SplitQueries {
-    const LowestItemSplit *split;
+    const SmallItemSplit *split;
     FiniteItems *others;
     TableQueries without;  // totals as they are
     TableQueries with;     // totals are sums s of the other items, mapped by totalWith

@@ -24,8 +24,9 @@
 //      items that vanish in every total taken as zeros) and its engine:
 //      the count vectors (count_vectors.h) when the runs of equal values
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
-//      top_totals.h), over the other items twice when a small lowest item
-//      splits off (lowest_item_split.h);
+//      top_totals.h), over the other items twice when a small item
+//      splits off (small_item_split.h: the lowest one, or one that no
+//      addition rounds, among items of both signs);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -35,7 +36,7 @@
 #include "search/finite_items.h"
 #include "search/infinities.h"
 #include "search/low_tables.h"
-#include "search/lowest_item_split.h"
+#include "search/small_item_split.h"
 #include "search/queries.h"
 #include "search/sizes.h"
 #include "selection.h"
@@ -128,8 +129,8 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     const int32_t position = splitPosition(fi);
     FiniteItems others;
     prepareViewWithout(fi, position, &others);
-    LowestItemSplit split;
-    if (!prepareLowestItemSplit(fi, position, others, &split)) {
+    SmallItemSplit split;
+    if (!prepareSmallItemSplit(fi, position, others, &split)) {
         return false;
     }
     PrefixMinima minima;

@@ -1,4 +1,5 @@
-// The lowest item split off from items that add exactly without it.
+// A small item split off from items that add exactly without it: the lowest
+// item, rounded binade by binade, or any item that no addition rounds.
 //
 // A small item m below integers (say 3e-6 among amounts of 10 to 100) makes
 // the sums inexact: once a running total reaches a binade whose spacing is
@@ -27,8 +28,8 @@
 // with a total range mapped back to a range of S; those without m are the
 // words of the other items as they are; and the word of m alone stands by
 // itself.  Both halves take the exact path.
-#ifndef SUBSETPICK_SEARCH_LOWEST_ITEM_SPLIT_H
-#define SUBSETPICK_SEARCH_LOWEST_ITEM_SPLIT_H
+#ifndef SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
+#define SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 
 #include "search/finite_items.h"
 
@@ -36,7 +37,7 @@
 
 namespace subsetpick_detail {
 
-struct LowestItemSplit {
+struct SmallItemSplit {
     int32_t position;     // m's position in the view
     bool carriedWhole;    // no addition rounds m: totalWith(s) = s + m
     double item;          // m
@@ -62,8 +63,8 @@ int32_t splitPosition(const FiniteItems &view);
 
 // `view`: the finite view; `others`: the view without the item at
 // `position` (exact).  False when neither argument above holds for them.
-bool prepareLowestItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
-                            LowestItemSplit *split);
+bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
+                            SmallItemSplit *split);
 
 }  // namespace subsetpick_detail
 

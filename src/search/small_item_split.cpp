@@ -1,5 +1,5 @@
-// The lowest item split off; see lowest_item_split.h.
-#include "search/lowest_item_split.h"
+// A small item split off; see small_item_split.h.
+#include "search/small_item_split.h"
 
 #include "search/thresholds.h"
 
@@ -7,7 +7,7 @@
 
 namespace subsetpick_detail {
 
-double LowestItemSplit::totalWith(double s) const
+double SmallItemSplit::totalWith(double s) const
 {
     if (carriedWhole) {
         return s + item;  // exact for every s in [-sumLimit, sumLimit]
@@ -23,7 +23,7 @@ double LowestItemSplit::totalWith(double s) const
 
 // Carried whole: the sums are multiples k * unit with |k * unit| <= sumLimit,
 // where s + m is exact, so each candidate is tested as the walk would add it.
-static double carriedLowestSumFor(const LowestItemSplit &split, double a)
+static double carriedLowestSumFor(const SmallItemSplit &split, double a)
 {
     if (std::isnan(a) || a > split.sumLimit + split.item) {
         return INFINITY;
@@ -42,7 +42,7 @@ static double carriedLowestSumFor(const LowestItemSplit &split, double a)
     return k * split.unit;
 }
 
-static double carriedHighestSumFor(const LowestItemSplit &split, double b)
+static double carriedHighestSumFor(const SmallItemSplit &split, double b)
 {
     if (std::isnan(b) || b < -split.sumLimit + split.item) {
         return -INFINITY;
@@ -61,7 +61,7 @@ static double carriedHighestSumFor(const LowestItemSplit &split, double b)
     return k * split.unit;
 }
 
-double LowestItemSplit::lowestSumFor(double a) const
+double SmallItemSplit::lowestSumFor(double a) const
 {
     if (carriedWhole) {
         return carriedLowestSumFor(*this, a);
@@ -85,7 +85,7 @@ double LowestItemSplit::lowestSumFor(double a) const
     return k * unit;
 }
 
-double LowestItemSplit::highestSumFor(double b) const
+double SmallItemSplit::highestSumFor(double b) const
 {
     if (carriedWhole) {
         return carriedHighestSumFor(*this, b);
@@ -119,22 +119,29 @@ int32_t splitPosition(const FiniteItems &view)
 }
 
 // Carried whole (see the header): the others' magnitudes add up exactly
-// (they take the exact path), and so does 2^(53+g) - |m| (g the lower of
-// the last bits), so the test is the condition as stated.  The bounds
+// (they take the exact path), and so does 2^(53+f) - |m|, so the test is
+// the condition as stated.  Worth it even when the view's own sums are
+// exact, if the others' sums lie densely on their step (integers): the
+// largest total below the target is then recognised as soon as it is met,
+// which m's last bit, far below that step, hides on the view.  Sparse
+// sums (tenths, whose step is a float's last bit) gain nothing from it and
+// would be searched twice.  The bounds
 // above only try sums within the others' magnitude, where s + m is exact.
 static bool carriesWhole(const FiniteItems &view, const FiniteItems &others, double m, int lowest,
-                         LowestItemSplit *split)
+                         SmallItemSplit *split)
 {
-    if (view.exact) {
-        return false;  // the view takes the exact path on its own
+    if (view.exact && !(others.span < others.step * kDenseSteps)) {
+        return false;  // the others' sums are sparse on their step: nothing gained
+    }
+    const int f = lowestBitExponent(m);
+    if (!(f < lowest)) {
+        return false;  // m does not set the step of the view's totals
     }
     double magnitude = 0.0;
     for (int32_t k = 0; k < others.count; ++k) {
         magnitude += std::fabs(others.value[k]);
     }
-    const int f = lowestBitExponent(m);
-    const int g = f < lowest ? f : lowest;
-    if (!(magnitude < std::ldexp(1.0, 53 + g) - std::fabs(m))) {
+    if (!(magnitude < std::ldexp(1.0, 53 + f) - std::fabs(m))) {
         return false;
     }
     split->carriedWhole = true;
@@ -142,8 +149,8 @@ static bool carriesWhole(const FiniteItems &view, const FiniteItems &others, dou
     return true;
 }
 
-bool prepareLowestItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
-                            LowestItemSplit *split)
+bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
+                            SmallItemSplit *split)
 {
     if (view.count < 2 || !others.exact || others.count < 1 || view.value[position] == 0.0) {
         return false;
