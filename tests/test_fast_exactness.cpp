@@ -192,6 +192,8 @@ const std::vector<AgainstWalk> &rows()
                  32.0f, 33.0f, 35.0f, 47.0f, 62.0f},
                 0.0f, 0),
          150.5f},
+        {"prices with one off the grid of 2.5, split off high up: word ranges below its bit",
+         padded({7.5f, 10.0f, 42.5f, 12.5f, 32.5f, 15.74f, 7.5f, 12.5f, 12.5f}, 60.0f, 2), 53.75f},
         {"magnitudes adding to 2047: the largest sum the split takes",
          padded({-200.0f, -150.0f, 3.5743126e-06f, 100.0f, 120.0f, 130.0f, 140.0f, 150.0f, 160.0f,
                  170.0f, 180.0f, 190.0f, 200.0f, 157.0f},

@@ -202,7 +202,10 @@ struct SplitQueries {
         if (xb == b) {
             return (high << p) | (int64_t{x} & lowMask);
         }
-        return xb > b ? ((high << p) | lowMask) : (((high - 1) << p) | lowMask);
+        if (xb > b) {
+            return (high << p) | lowMask;
+        }
+        return high == 0 ? -1 : (((high - 1) << p) | lowMask);
     }
     int64_t firstAbove(uint32_t x, uint32_t b) const
     {
