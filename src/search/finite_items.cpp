@@ -97,8 +97,10 @@ static int32_t lowestVanishing(const ItemList &list, int32_t first, int32_t coun
 
 // A few items far below every other, anywhere in the view (where the
 // negative items end and the positive ones begin), that vanish in every
-// total they share: the other items are multiples of 2^e whose partial sums
-// are exact, so a running total r of them that is not zero has |r| >= 2^e,
+// total they share: the other items are multiples of 2^e whose magnitudes
+// add up to less than 2^(53+e) (so does their rounded sum, 2^(53+e) being a
+// double), so every partial sum of them is exact, and a running total r of
+// them that is not zero has |r| >= 2^e,
 // where doubles are at most 2^(e-53) apart.  Every running total s of the
 // small items alone below half that gives r + s == r, and x + s == x for the
 // first other item x after them.  Their own words meet the tests of an empty
@@ -127,7 +129,7 @@ static uint32_t middleVanishing(const ItemList &list, int32_t first, int32_t cou
                     lowest = e < lowest ? e : lowest;
                 }
             }
-            if (!(magnitude < std::ldexp(1.0, 51 + lowest))) {
+            if (!(magnitude < std::ldexp(1.0, 53 + lowest))) {
                 continue;
             }
             const double half = std::ldexp(1.0, lowest - 54);

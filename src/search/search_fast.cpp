@@ -121,11 +121,6 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     if (fi.count <= kLowTableItems) {
         return false;
     }
-    for (int32_t k = 0; k < fi.count; ++k) {
-        if (fi.value[k] == 0.0) {
-            return false;  // a vanishing item: the other items' view below would hold it
-        }
-    }
     const int32_t position = splitPosition(fi);
     FiniteItems others;
     prepareViewWithout(fi, position, &others);

@@ -155,10 +155,13 @@ bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const Fini
     if (view.count < 2 || !others.exact || others.count < 1 || view.value[position] == 0.0) {
         return false;
     }
-    int lowest = lowestBitExponent(others.value[0]);
-    for (int32_t k = 1; k < others.count; ++k) {
-        const int e = lowestBitExponent(others.value[k]);
+    int lowest = 100000;
+    for (int32_t k = 0; k < others.count; ++k) {
+        const int e = others.value[k] == 0.0 ? 100000 : lowestBitExponent(others.value[k]);
         lowest = e < lowest ? e : lowest;
+    }
+    if (lowest == 100000) {
+        return false;  // the others are zeros
     }
     const double m = view.value[position];
     split->position = position;
