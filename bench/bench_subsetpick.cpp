@@ -112,6 +112,7 @@ const BenchKind kBenchKinds[] = {
     {"TenthsMidTarget", Kind::TenthsMidTarget, TargetStyle::Natural, nullptr, 24},
     {"DistinctCents", Kind::DistinctCents, TargetStyle::Natural, nullptr, 24},
     {"SignedTenths", Kind::SignedTenths, TargetStyle::Natural, nullptr, 24},
+    {"SignedIntegersAndMicro", Kind::SignedIntegersAndMicro, TargetStyle::Natural, nullptr, 24},
 };
 
 // 4 and 12 beside the usual counts: small calls must stay as cheap as the

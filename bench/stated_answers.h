@@ -94,6 +94,8 @@ inline constexpr StatedAnswer kStatedAnswers[] = {
     {"DistinctCents", 32, 0x38B6076C2B949A21ull},
     {"SignedTenths", 28, 0x297DBEF52684AE20ull},
     {"SignedTenths", 32, 0x6E9B63BD3E0267D3ull},
+    {"SignedIntegersAndMicro", 28, 0xB4035DC5A9225313ull},
+    {"SignedIntegersAndMicro", 32, 0x46172F38729F6B13ull},
 };
 
 }  // namespace stated_answers

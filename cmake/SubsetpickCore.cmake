@@ -15,7 +15,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/top_totals.cpp
   src/search/count_vectors.cpp
   src/search/infinities.cpp
-  src/search/lowest_item_split.cpp
+  src/search/small_item_split.cpp
   src/result_tables.cpp
   src/select_subsets.cpp
   src/fp_environment.cpp)

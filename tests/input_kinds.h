@@ -97,6 +97,7 @@ enum class Kind : int {
     TenthsMidTarget,      // 0.1..0.7 with the target near the middle of the sum
     DistinctCents,        // all different two-decimal amounts below 2
     SignedTenths,         // one-decimal amounts of both signs
+    SignedIntegersAndMicro,  // -100..100 plus one or two items of +-1e-6..1e-4: a path-dependent small part
     Count
 };
 
@@ -111,7 +112,8 @@ inline const char *kindName(Kind k)
         "RoundingRemainders", "EarlyStopPrices", "EarlyStopSmallFirst", "NoneWithinTolerance",
         "EqualRemainderFlood", "UnreachableTarget", "OnesTwosAndTiny", "IntegersAndTiny",
         "IntegersAndHuge", "IntegersAndMicro", "RepeatedPrices", "ThreeDistinctTenths",
-        "FourDistinctCents", "TenthsMidTarget", "DistinctCents", "SignedTenths"};
+        "FourDistinctCents", "TenthsMidTarget", "DistinctCents", "SignedTenths",
+        "SignedIntegersAndMicro"};
     return names[static_cast<int>(k)];
 }
 
@@ -586,6 +588,23 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
         }
         block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
         break;
+    case Kind::SignedIntegersAndMicro: {
+        // Both signs: a word's running total goes down before it goes up.
+        // The small item, with bits far below the integers', is added
+        // without rounding while the magnitudes stay small enough, and is
+        // rounded along the word's path beyond; a second one now and then.
+        for (int i = 0; i < n; ++i) {
+            const int m = rng.range(1, 100);
+            items[i] = static_cast<float>(rng.percent(15) ? -m : m);
+        }
+        const int outliers = rng.percent(80) ? 1 : 2;
+        placeOutliers(items, n, outliers, rng, [&] {
+            const double m = (rng.percent(50) ? 1e-6 : 1e-5) * (1.0 + 9.0 * rng.unit());
+            return static_cast<float>(rng.percent(20) ? -m : m);
+        });
+        block.target = offGridTarget(sumsOf(block, n).positive, 1.0, rng);
+        break;
+    }
     case Kind::Count: break;
     }
     return block;

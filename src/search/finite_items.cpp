@@ -97,8 +97,10 @@ static int32_t lowestVanishing(const ItemList &list, int32_t first, int32_t coun
 
 // A few items far below every other, anywhere in the view (where the
 // negative items end and the positive ones begin), that vanish in every
-// total they share: the other items are multiples of 2^e whose partial sums
-// are exact, so a running total r of them that is not zero has |r| >= 2^e,
+// total they share: the other items are multiples of 2^e whose magnitudes
+// add up to less than 2^(53+e) (so does their rounded sum, 2^(53+e) being a
+// double), so every partial sum of them is exact, and a running total r of
+// them that is not zero has |r| >= 2^e,
 // where doubles are at most 2^(e-53) apart.  Every running total s of the
 // small items alone below half that gives r + s == r, and x + s == x for the
 // first other item x after them.  Their own words meet the tests of an empty
@@ -127,7 +129,7 @@ static uint32_t middleVanishing(const ItemList &list, int32_t first, int32_t cou
                     lowest = e < lowest ? e : lowest;
                 }
             }
-            if (!(magnitude < std::ldexp(1.0, 51 + lowest))) {
+            if (!(magnitude < std::ldexp(1.0, 53 + lowest))) {
                 continue;
             }
             const double half = std::ldexp(1.0, lowest - 54);
@@ -159,6 +161,8 @@ uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count)
     return middleVanishing(list, first, count);
 }
 
+static void completeView(FiniteItems *fi);
+
 // The view of positions first..first+count-1, the items of `vanishing`
 // taken as zeros.
 void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
@@ -168,14 +172,35 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint
     fi->minCount = list.minCount;
     fi->maxCount = list.maxCount;
     fi->target = static_cast<double>(list.target);
+    for (int32_t k = 0; k < count; ++k) {
+        fi->value[k] =
+            ((vanishing >> k) & 1u) != 0 ? 0.0 : static_cast<double>(list.values[first + k]);
+    }
+    completeView(fi);
+}
+
+void prepareViewWithout(const FiniteItems &view, int32_t position, FiniteItems *others)
+{
+    others->count = view.count - 1;
+    others->minCount = view.minCount;
+    others->maxCount = view.maxCount;
+    others->target = view.target;
+    for (int32_t k = 0; k < others->count; ++k) {
+        others->value[k] = view.value[k < position ? k : k + 1];
+    }
+    completeView(others);
+}
+
+// Everything of the view that follows from its count and values.
+static void completeView(FiniteItems *fi)
+{
+    const int32_t count = fi->count;
     fi->fullWord = count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
     double magnitude = 0.0;
     int lowest = 100000;
     fi->prefix[0] = 0.0;
     for (int32_t k = 0; k < count; ++k) {
-        const double v =
-            ((vanishing >> k) & 1u) != 0 ? 0.0 : static_cast<double>(list.values[first + k]);
-        fi->value[k] = v;
+        const double v = fi->value[k];
         fi->prefix[k + 1] = fi->prefix[k] + v;
         magnitude += std::fabs(v);
         if (v != 0.0) {

@@ -69,6 +69,8 @@ uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count);
 // taken as zeros; no low tables yet.
 void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
                         FiniteItems *fi);
+// The view without the item at `position`, the same count window and target.
+void prepareViewWithout(const FiniteItems &view, int32_t position, FiniteItems *others);
 
 void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);
 

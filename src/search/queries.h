@@ -16,7 +16,7 @@
 
 #include "search/count_vectors.h"
 #include "search/finite_items.h"
-#include "search/lowest_item_split.h"
+#include "search/small_item_split.h"
 #include "search/top_totals.h"
 #include "search/word_queries.h"
 
@@ -75,13 +75,15 @@ struct VectorQueries {
     }
 };
 
-// Word w of the view is (u << 1) | b: u a word of the other items, b the
-// lowest item.  Word 1 is the lowest item alone.
+// Word w of the view is u with bit b inserted at the split item's position
+// p: u a word of the other items, b the split item.  Inserting a bit keeps
+// the order of the words of each half, so a range of words of the view is a
+// range of u in each half.  Word 1 << p is the split item alone.
 // Both halves search the one view of the other items, `others`; each query
 // first sets the count window and the ceiling of its half in it (a second
 // view would cost its 2 KiB of stack beside the tables).
 struct SplitQueries {
-    const LowestItemSplit *split;
+    const SmallItemSplit *split;
     FiniteItems *others;
     TableQueries without;  // totals as they are
     TableQueries with;     // totals are sums s of the other items, mapped by totalWith
@@ -107,9 +109,10 @@ struct SplitQueries {
     bool largestTotalUpTo(uint32_t hi, double *total)
     {
         double t0 = 0.0, s1 = 0.0;
-        const bool have0 = hi >= 2 && half(false).largestTotalUpTo(hi >> 1, &t0);
-        const bool have1 = hi >= 3 && half(true).largestTotalUpTo((hi - 1) >> 1, &s1);
-        return combineLargest(have0, t0, have1, s1, hi >= 1, total);
+        const int64_t u0 = lastBelow(hi, 0), u1 = lastBelow(hi, 1);
+        const bool have0 = u0 >= 1 && half(false).largestTotalUpTo(static_cast<uint32_t>(u0), &t0);
+        const bool have1 = u1 >= 1 && half(true).largestTotalUpTo(static_cast<uint32_t>(u1), &s1);
+        return combineLargest(have0, t0, have1, s1, hi >= aloneWord(), total);
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
@@ -119,14 +122,15 @@ struct SplitQueries {
             return false;
         }
         uint32_t u;
-        if (withoutRange(lo, hi) &&
-            half(false).find(lo0(lo), hi >> 1, lowTotal, highTotal, forward, &u)) {
-            best.offer(u << 1);
+        uint32_t ulo, uhi;
+        if (range(lo, hi, 0, &ulo, &uhi) &&
+            half(false).find(ulo, uhi, lowTotal, highTotal, forward, &u)) {
+            best.offer(insert(u, 0));
         }
-        if (withRange(lo, hi) &&
-            half(true).find(lo1(lo), (hi - 1) >> 1, split->lowestSumFor(lowTotal),
+        if (range(lo, hi, 1, &ulo, &uhi) &&
+            half(true).find(ulo, uhi, split->lowestSumFor(lowTotal),
                             split->highestSumFor(highTotal), forward, &u)) {
-            best.offer((u << 1) | 1u);
+            best.offer(insert(u, 1));
         }
         offerAlone(lo, hi, lowTotal, highTotal, &best);
         *word = best.word;
@@ -140,25 +144,25 @@ struct SplitQueries {
             return SearchResult::Absent;
         }
         uint32_t u;
-        if (withoutRange(lo, hi)) {
-            const SearchResult r =
-                half(false).first(lo0(lo), hi >> 1, lowTotal, highTotal, &u, budget);
+        uint32_t ulo, uhi;
+        if (range(lo, hi, 0, &ulo, &uhi)) {
+            const SearchResult r = half(false).first(ulo, uhi, lowTotal, highTotal, &u, budget);
             if (r == SearchResult::Exhausted) {
                 return r;
             }
             if (r == SearchResult::Found) {
-                best.offer(u << 1);
+                best.offer(insert(u, 0));
             }
         }
-        if (withRange(lo, hi)) {
+        if (range(lo, hi, 1, &ulo, &uhi)) {
             const SearchResult r =
-                half(true).first(lo1(lo), (hi - 1) >> 1, split->lowestSumFor(lowTotal),
+                half(true).first(ulo, uhi, split->lowestSumFor(lowTotal),
                                  split->highestSumFor(highTotal), &u, budget);
             if (r == SearchResult::Exhausted) {
                 return r;
             }
             if (r == SearchResult::Found) {
-                best.offer((u << 1) | 1u);
+                best.offer(insert(u, 1));
             }
         }
         offerAlone(lo, hi, lowTotal, highTotal, &best);
@@ -179,16 +183,61 @@ struct SplitQueries {
             }
         }
     };
-    // u with (u << 1) in [lo, hi], u >= 1; u with (u << 1) | 1 in [lo, hi], u >= 1.
-    static uint32_t lo0(uint32_t lo) { return lo <= 2 ? 1u : (lo >> 1) + (lo & 1u); }
-    static uint32_t lo1(uint32_t lo) { return lo <= 3 ? 1u : lo >> 1; }
-    static bool withoutRange(uint32_t lo, uint32_t hi) { return hi >= 2 && lo0(lo) <= (hi >> 1); }
-    static bool withRange(uint32_t lo, uint32_t hi) { return hi >= 3 && lo1(lo) <= ((hi - 1) >> 1); }
+    uint32_t aloneWord() const { return 1u << split->position; }
+    uint32_t insert(uint32_t u, uint32_t b) const
+    {
+        const int32_t p = split->position;
+        const uint32_t lowMask = (1u << p) - 1u;
+        return static_cast<uint32_t>(((uint64_t{u} >> p) << (p + 1))) | (b << p) | (u & lowMask);
+    }
+    // Largest u with insert(u, b) <= x (-1: none), and smallest u with
+    // insert(u, b) >= x: x's own u when its bit p is b; else every u with
+    // x's high part lies on one side of x.
+    int64_t lastBelow(uint32_t x, uint32_t b) const
+    {
+        const int32_t p = split->position;
+        const int64_t high = int64_t{x >> p >> 1};
+        const int64_t lowMask = (int64_t{1} << p) - 1;
+        const uint32_t xb = (x >> p) & 1u;
+        if (xb == b) {
+            return (high << p) | (int64_t{x} & lowMask);
+        }
+        if (xb > b) {
+            return (high << p) | lowMask;
+        }
+        return high == 0 ? -1 : (((high - 1) << p) | lowMask);
+    }
+    int64_t firstAbove(uint32_t x, uint32_t b) const
+    {
+        const int32_t p = split->position;
+        const int64_t high = int64_t{x >> p >> 1};
+        const int64_t lowMask = (int64_t{1} << p) - 1;
+        const uint32_t xb = (x >> p) & 1u;
+        if (xb == b) {
+            return (high << p) | (int64_t{x} & lowMask);
+        }
+        return xb > b ? ((high + 1) << p) : (high << p);
+    }
+    // The words u >= 1 of the other items with insert(u, b) in [lo, hi].
+    bool range(uint32_t lo, uint32_t hi, uint32_t b, uint32_t *ulo, uint32_t *uhi) const
+    {
+        int64_t first = firstAbove(lo, b);
+        first = first < 1 ? 1 : first;
+        int64_t last = lastBelow(hi, b);
+        last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
+        if (first > last) {
+            return false;
+        }
+        *ulo = static_cast<uint32_t>(first);
+        *uhi = static_cast<uint32_t>(last);
+        return true;
+    }
 
     void offerAlone(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, Best *best) const
     {
-        if (aloneCounts && lo <= 1 && hi >= 1 && split->item >= lowTotal && split->item <= highTotal) {
-            best->offer(1u);
+        if (aloneCounts && lo <= aloneWord() && hi >= aloneWord() && split->item >= lowTotal &&
+            split->item <= highTotal) {
+            best->offer(aloneWord());
         }
     }
     bool combineLargest(bool have0, double t0, bool have1, double s1, bool aloneInRange,

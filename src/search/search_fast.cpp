@@ -24,8 +24,9 @@
 //      items that vanish in every total taken as zeros) and its engine:
 //      the count vectors (count_vectors.h) when the runs of equal values
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
-//      top_totals.h), over the other items twice when a small lowest item
-//      splits off (lowest_item_split.h);
+//      top_totals.h), over the other items twice when a small item
+//      splits off (small_item_split.h: the lowest one, or one that no
+//      addition rounds, among items of both signs);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -35,7 +36,7 @@
 #include "search/finite_items.h"
 #include "search/infinities.h"
 #include "search/low_tables.h"
-#include "search/lowest_item_split.h"
+#include "search/small_item_split.h"
 #include "search/queries.h"
 #include "search/sizes.h"
 #include "selection.h"
@@ -112,25 +113,25 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
     return true;
 }
 
-// The finite region over the other items, twice, when the lowest item
+// The finite region over the other items, twice, when a small item
 // splits off; false, with nothing done, when it does not.
-SUBSETPICK_NOINLINE bool searchWithSplit(const ItemList &list, int32_t first,
-                                         const FiniteItems &fi, float tolerance, BestList *best,
-                                         bool *stopped)
+SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, float tolerance,
+                                         BestList *best, bool *stopped)
 {
     if (fi.count <= kLowTableItems) {
         return false;
     }
-    for (int32_t k = 0; k < fi.count; ++k) {
-        if (fi.value[k] == 0.0) {
-            return false;  // a vanishing item: the other items' view below would hold it
-        }
-    }
+    const int32_t position = splitPosition(fi);
     FiniteItems others;
-    prepareFiniteItems(list, first + 1, fi.count - 1, 0, &others);
-    LowestItemSplit split;
-    if (!prepareLowestItemSplit(fi, others, &split)) {
+    prepareViewWithout(fi, position, &others);
+    SmallItemSplit split;
+    if (!prepareSmallItemSplit(fi, position, others, &split)) {
         return false;
+    }
+    PrefixMinima minima;
+    if (!others.nonNegative) {
+        buildPrefixMinima(others, &minima);
+        others.minima = &minima;
     }
     LowTables low;
     buildLowTables(others, &low);
@@ -192,7 +193,7 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
     prepareFiniteItems(list, first, viewCount, vanishingItems(list, first, viewCount), &fi);
     bool stopped = false;
     if (!searchWithVectors(fi, first, tolerance, best, &stopped) &&
-        !searchWithSplit(list, first, fi, tolerance, best, &stopped)) {
+        !searchWithSplit(fi, first, tolerance, best, &stopped)) {
         stopped = searchWithLowTables(&fi, first, tolerance, best);
     }
     if (!stopped) {

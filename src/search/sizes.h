@@ -75,6 +75,11 @@ constexpr int32_t kTopScan = 64;
 // (each try forms the 2^k sums of k of them).
 constexpr int32_t kMaxAbsorbed = 4;
 
+// A small item with exactly added sums splits off only when the other
+// items' sums span fewer than this many of their steps: then most steps
+// near the target are reached, and the largest total is known when met.
+constexpr double kDenseSteps = 16777216.0;  // 2^24
+
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
 constexpr int32_t kMinLevels = 6;  // sparse table of prefix minima: 2^5 < 33 <= 2^6
 

@@ -75,6 +75,12 @@ int lowestBitExponent(double d)
     const double frac = std::frexp(std::fabs(d), &ex);  // d = frac * 2^ex, frac in [0.5, 1)
     uint64_t mant = static_cast<uint64_t>(std::ldexp(frac, 53));
     int tz = 0;
+    // Whole bytes first: the items of money and counts have dozens of
+    // trailing zeros, and the view's setup asks this of every item.
+    while ((mant & 0xFFu) == 0) {
+        mant >>= 8;
+        tz += 8;
+    }
     while ((mant & 1u) == 0) {
         mant >>= 1;
         ++tz;

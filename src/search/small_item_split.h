@@ -1,4 +1,5 @@
-// The lowest item split off from items that add exactly without it.
+// A small item split off from items that add exactly without it: the lowest
+// item, rounded binade by binade, or any item that no addition rounds.
 //
 // A small item m below integers (say 3e-6 among amounts of 10 to 100) makes
 // the sums inexact: once a running total reaches a binade whose spacing is
@@ -14,12 +15,21 @@
 // of m then depends on that binade alone: the word's literal total is
 // S + carried[binade of S], a strictly increasing function of S.
 //
+// Carried whole.  Among other items of both signs the running totals go
+// down before they go up, and the rounding above no longer follows from S.
+// But when the others are multiples of 2^e with exact partial sums, m a
+// multiple of 2^f (f < e), and the magnitudes of all the items add up to
+// less than 2^(53+f), every running total of a word holding m is a multiple
+// of 2^f below 2^(53+f) in magnitude: no addition rounds, and the literal
+// total is S + m exactly, wherever m sits among the others (it need not be
+// the lowest item, nor positive).
+//
 // So the words holding m are the words of the other items, one count more,
 // with a total range mapped back to a range of S; those without m are the
 // words of the other items as they are; and the word of m alone stands by
 // itself.  Both halves take the exact path.
-#ifndef SUBSETPICK_SEARCH_LOWEST_ITEM_SPLIT_H
-#define SUBSETPICK_SEARCH_LOWEST_ITEM_SPLIT_H
+#ifndef SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
+#define SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 
 #include "search/finite_items.h"
 
@@ -27,15 +37,19 @@
 
 namespace subsetpick_detail {
 
-struct LowestItemSplit {
+struct SmallItemSplit {
+    int32_t position;     // m's position in the view
+    bool carriedWhole;    // no addition rounds m: totalWith(s) = s + m
     double item;          // m
     double unit;          // 2^e
     double largestSum;    // S of all the other items
     int32_t firstBinade;  // binade of the smallest other item
     int32_t lastBinade;   // binade of largestSum
     double carried[64];   // carried[q - firstBinade]: what is left of m at binade q
+    double sumLimit;      // carried whole: every sum s of other items is in [-sumLimit, sumLimit]
 
-    // The literal total of m with other items of exact sum s > 0.
+    // The literal total of m with other items of exact sum s (s > 0 unless
+    // carried whole).
     double totalWith(double s) const;
     // Smallest sum s of other items with totalWith(s) >= a (-inf: every s).
     double lowestSumFor(double a) const;
@@ -43,10 +57,14 @@ struct LowestItemSplit {
     double highestSumFor(double b) const;
 };
 
-// `view`: the finite view; `others`: the view of its items from position 1
-// (exact).  False when the argument above does not hold for them.
-bool prepareLowestItemSplit(const FiniteItems &view, const FiniteItems &others,
-                            LowestItemSplit *split);
+// The position of the item to split off: the one with the lowest last bit
+// (the lowest item on a tie, which the rounding argument needs).
+int32_t splitPosition(const FiniteItems &view);
+
+// `view`: the finite view; `others`: the view without the item at
+// `position` (exact).  False when neither argument above holds for them.
+bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
+                            SmallItemSplit *split);
 
 }  // namespace subsetpick_detail
 
