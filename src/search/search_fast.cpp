@@ -36,6 +36,7 @@
 #include "search/finite_items.h"
 #include "search/infinities.h"
 #include "search/low_tables.h"
+#include "search/noinline.h"
 #include "search/small_item_split.h"
 #include "search/queries.h"
 #include "search/sizes.h"
@@ -43,14 +44,6 @@
 
 #include <cmath>
 #include <cstdint>
-
-#if defined(__GNUC__) || defined(__clang__)
-#define SUBSETPICK_NOINLINE __attribute__((noinline))
-#elif defined(_MSC_VER)
-#define SUBSETPICK_NOINLINE __declspec(noinline)
-#else
-#define SUBSETPICK_NOINLINE
-#endif
 
 namespace subsetpick_detail {
 

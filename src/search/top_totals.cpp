@@ -3,17 +3,11 @@
 #include "search/top_totals.h"
 
 #include "search/low_tables.h"
+#include "search/noinline.h"
 #include "search/word_queries.h"
 
 #include <cmath>
 
-#if defined(__GNUC__) || defined(__clang__)
-#define SUBSETPICK_NOINLINE __attribute__((noinline))
-#elif defined(_MSC_VER)
-#define SUBSETPICK_NOINLINE __declspec(noinline)
-#else
-#define SUBSETPICK_NOINLINE
-#endif
 
 namespace subsetpick_detail {
 

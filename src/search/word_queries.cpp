@@ -2,16 +2,10 @@
 #include "search/word_queries.h"
 
 #include "search/low_tables.h"
+#include "search/noinline.h"
 
 #include <cmath>
 
-#if defined(__GNUC__) || defined(__clang__)
-#define SUBSETPICK_NOINLINE __attribute__((noinline))
-#elif defined(_MSC_VER)
-#define SUBSETPICK_NOINLINE __declspec(noinline)
-#else
-#define SUBSETPICK_NOINLINE
-#endif
 
 namespace subsetpick_detail {
 
