@@ -10,6 +10,7 @@
 // SUBSETPICK_SEED=<n> replays a random run (every run prints its seed).
 // Exit status 0 when every check passed.
 #include "fenv_states.h"
+#include "host_failures.h"
 #include "input_kinds.h"
 #include "random_cases.h"
 #include "reference.h"
@@ -24,20 +25,9 @@
 
 namespace {
 
+using host_failures::fail;
 using selection_cases::CallOutcome;
 using selection_cases::SelectionCase;
-
-int g_failures = 0;
-
-void fail(const std::string &what)
-{
-    ++g_failures;
-    if (g_failures <= 20) {
-        std::printf("FAIL: %s\n", what.c_str());
-    } else if (g_failures == 21) {
-        std::printf("FAIL: (further failures not shown)\n");
-    }
-}
 
 int32_t library(ItemBlock *b, IndexTable *i, SumTable *s) { return subsetpick(b, i, s); }
 
@@ -90,10 +80,10 @@ void groupRandom(long perKind)
     std::printf("random: SUBSETPICK_SEED=%llu, %ld blocks per kind\n",
                 static_cast<unsigned long long>(seed), perKind);
     long blocks = 0, large = 0;
-    for (int k = 0; k < input_kinds::kKindCount && g_failures < 5; ++k) {
+    for (int k = 0; k < input_kinds::kKindCount && host_failures::count < 5; ++k) {
         const Kind kind = static_cast<Kind>(k);
         input_kinds::Rng rng(input_kinds::streamSeed(seed, static_cast<uint64_t>(k)));
-        for (long i = 0; i < perKind && g_failures < 5; ++i) {
+        for (long i = 0; i < perKind && host_failures::count < 5; ++i) {
             const random_cases::GeneratedCase c = random_cases::generate(kind, rng, false, 20);
             agreesWithWalk(c, input_kinds::kindName(kind), seed);
             ++blocks;
@@ -104,7 +94,7 @@ void groupRandom(long perKind)
         // walk stops early at 21 to 32.
         input_kinds::Rng largeRng(input_kinds::streamSeed(seed, 1000u + static_cast<uint64_t>(k)));
         const bool cheap = input_kinds::walkStaysCheap(kind);
-        for (int i = 0; i < (cheap ? 24 : 2) && g_failures < 5; ++i) {
+        for (int i = 0; i < (cheap ? 24 : 2) && host_failures::count < 5; ++i) {
             const int n = cheap ? 21 + i % 12 : 20;
             agreesWithWalk(random_cases::generateWithCount(kind, n, largeRng),
                            input_kinds::kindName(kind), seed);
@@ -228,6 +218,6 @@ int main(int argc, char **argv)
         std::printf("usage: %s cases | random [blocks per kind] | fenv\n", argv[0]);
         return 2;
     }
-    std::printf("%s: %s\n", group.c_str(), g_failures == 0 ? "passed" : "FAILED");
-    return g_failures == 0 ? 0 : 1;
+    std::printf("%s: %s\n", group.c_str(), host_failures::count == 0 ? "passed" : "FAILED");
+    return host_failures::count == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 // SUBSETPICK_SEED=<n> replays a random run (every run prints its seed).
 #include <windows.h>
 
+#include "host_failures.h"
 #include "match_cases.h"
 #include "match_harness.h"
 
@@ -25,14 +26,7 @@
 
 namespace {
 
-int g_failures = 0;
-
-void check(bool ok, const std::string &what)
-{
-    if (ok) return;
-    ++g_failures;
-    if (g_failures <= 20) std::printf("FAIL: %s\n", what.c_str());
-}
+using host_failures::check;
 
 const char *const kNames[6] = {"subsetpick_match_defaults", "subsetpick_match",      "subsetpick_match_summary",
                                "subsetpick_match_row",      "subsetpick_match_free", "subsetpick_match_message"};
@@ -49,7 +43,7 @@ match_harness::Api apiFrom(HMODULE m, bool by_ordinal)
         p[i] = by_ordinal ? lookup(m, MAKEINTRESOURCEA(i + 1)) : lookup(m, kNames[i]);
         check(p[i] != nullptr, std::string("no export ") + kNames[i] + (by_ordinal ? " by ordinal" : ""));
         if (p[i] == nullptr) {
-            std::printf("%d failures\n", g_failures);
+            std::printf("%d failures\n", host_failures::count);
             std::exit(1);
         }
     }
@@ -282,8 +276,8 @@ int main(int argc, char **argv)
         std::printf("unknown group %s\n", group.c_str());
         return 2;
     }
-    if (g_failures > 0) {
-        std::printf("%d failures\n", g_failures);
+    if (host_failures::count > 0) {
+        std::printf("%d failures\n", host_failures::count);
         return 1;
     }
     std::printf("passed\n");

@@ -17,6 +17,7 @@
 
 #include "expected_version.h"
 #include "fp_hostile_states.h"
+#include "host_failures.h"
 #include "input_kinds.h"
 #include "random_cases.h"
 #include "reference.h"
@@ -40,26 +41,11 @@ using Routine = int32_t(SUBSETPICK_CALL *)(ItemBlock *, IndexTable *, SumTable *
 
 constexpr bool kIs32Bit = sizeof(void *) == 4;
 
-int g_failures = 0;
 // What the host was doing, for the report if the routine traps.
 const char *volatile g_activity = "starting";
 
-void fail(const std::string &what)
-{
-    ++g_failures;
-    if (g_failures <= 20) {
-        std::printf("FAIL: %s\n", what.c_str());
-    } else if (g_failures == 21) {
-        std::printf("FAIL: (further failures not shown)\n");
-    }
-}
-
-void check(bool ok, const std::string &what)
-{
-    if (!ok) {
-        fail(what);
-    }
-}
+using host_failures::check;
+using host_failures::fail;
 
 // A trap inside the routine (an unmasked floating-point exception, a
 // misaligned SSE access, a stack overflow) ends the run with its name
@@ -645,8 +631,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    if (g_failures > 0) {
-        std::printf("%d failures\n", g_failures);
+    if (host_failures::count > 0) {
+        std::printf("%d failures\n", host_failures::count);
         return 1;
     }
     std::printf("passed\n");
