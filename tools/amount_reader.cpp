@@ -79,4 +79,19 @@ const char *endOfInputKey()
 #endif
 }
 
+std::string quoted(const std::string &text)
+{
+    std::string out = "'";
+    for (unsigned char c : text) {
+        if (c < 0x20 || c >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
+}
+
 }  // namespace amount_reader

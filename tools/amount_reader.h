@@ -44,6 +44,11 @@ void promptIfTerminal(const std::string &line);
 // The key that ends typed input on this system, for prompts.
 const char *endOfInputKey();
 
+// A token in single quotes for a refusal, with bytes that a terminal would
+// not show (a byte-order mark in the middle of a file, a stray control
+// character) written as \xHH so that the user can see what was refused.
+std::string quoted(const std::string &text);
+
 }  // namespace amount_reader
 
 #endif  // SUBSETPICK_TOOLS_AMOUNT_READER_H

@@ -87,9 +87,9 @@ Decimal parseDecimal(const std::string &text, const std::string &what)
         if (d.decimals == 0) i = std::string::npos;  // "5." is not plain
     }
     if (!has_whole || i != text.size())
-        refuse(what + " '" + text + "' is not a plain decimal (such as 1234.56 or -80)");
+        refuse(what + " " + amount_reader::quoted(text) + " is not a plain decimal (such as 1234.56 or -80)");
     if (d.decimals > kMostDecimals)
-        refuse(what + " '" + text + "' has " + std::to_string(d.decimals) + " decimals; at most 4 are read");
+        refuse(what + " " + amount_reader::quoted(text) + " has " + std::to_string(d.decimals) + " decimals; at most 4 are read");
     return d;
 }
 
@@ -121,7 +121,7 @@ std::string formatUnits(int64_t v, int decimals)
 int32_t parseCount(const std::string &text, const std::string &option, int32_t low, int32_t high)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        refuse(option + " needs a whole number, not '" + text + "'");
+        refuse(option + " needs a whole number, not " + amount_reader::quoted(text));
     const long v = std::stol(text);
     if (v < low || v > high)
         refuse(option + " " + text + " is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")");
@@ -185,7 +185,7 @@ bool parseArguments(int argc, char **argv, Request *req)
             req->options.max_items = parseCount(value, name, 1, SUBSETPICK_MATCH_MAX_AMOUNTS);
         } else if (name == "--tolerance") {
             req->tolerance = parseDecimal(value, "tolerance");
-            if (req->tolerance.negative) refuse("tolerance '" + value + "' must not be negative");
+            if (req->tolerance.negative) refuse("tolerance " + amount_reader::quoted(value) + " must not be negative");
             req->has_tolerance = true;
         } else if (name == "--memory-mib") {
             req->options.memory_limit = uint64_t{1} << 20;
@@ -193,7 +193,7 @@ bool parseArguments(int argc, char **argv, Request *req)
         } else if (name == "--time-limit-ms") {
             req->options.time_limit_ms = parseCount(value, name, 1, 999999999);
         } else {
-            refuse("unknown option '" + arg + "'");
+            refuse("unknown option " + amount_reader::quoted(arg));
         }
     }
     if (!req->has_target) refuse("--target is required");
@@ -218,12 +218,12 @@ bool parseArguments(int argc, char **argv, Request *req)
     for (const auto &a : req->amounts) req->decimals = std::max(req->decimals, a.decimals);
     for (const auto &a : req->amounts) {
         int64_t v;
-        if (!scaled(a, req->decimals, &v)) refuse("amount '" + a.text + "' is too large");
+        if (!scaled(a, req->decimals, &v)) refuse("amount " + amount_reader::quoted(a.text) + " is too large");
         req->units.push_back(v);
     }
-    if (!scaled(req->target, req->decimals, &req->target_units)) refuse("target '" + req->target.text + "' is too large");
+    if (!scaled(req->target, req->decimals, &req->target_units)) refuse("target " + amount_reader::quoted(req->target.text) + " is too large");
     if (req->has_tolerance && !scaled(req->tolerance, req->decimals, &req->options.tolerance))
-        refuse("tolerance '" + req->tolerance.text + "' is too large");
+        refuse("tolerance " + amount_reader::quoted(req->tolerance.text) + " is too large");
     return true;
 }
 

@@ -68,23 +68,7 @@ struct UsageError {
 
 [[noreturn]] void refuse(const std::string &message) { throw UsageError{message}; }
 
-// Quoted for a message, with bytes that a terminal would not show (a
-// byte-order mark in the middle of a file, a stray control character)
-// written as \xHH so that the user can see what was refused.
-std::string quoted(const std::string &text)
-{
-    std::string out = "'";
-    for (unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "'";
-}
+using amount_reader::quoted;
 
 enum class NumberKind { Ok, NotANumber, OutOfRange };
 

@@ -46,6 +46,7 @@ TEST(MatchCli, RefusesTextThatIsNotAPlainDecimal)
         {"no digit after the point", {"match", "-t", "5", "5."}, "'5.'"},
         {"plus sign", {"match", "-t", "5", "+5"}, "'+5'"},
         {"word", {"match", "-t", "5", "ten"}, "'ten'"},
+        {"no-break space a terminal would not show", {"match", "-t", "5", "12\xC2\xA0"}, "'12\\xC2\\xA0'"},
         {"target in floating-point syntax", {"match", "-t", "0x10", "1"}, "'0x10'"},
         {"target missing", {"match", "1", "2"}, "--target"},
         {"negative tolerance", {"match", "-t", "5", "--tolerance", "-1", "1"}, "tolerance"},
