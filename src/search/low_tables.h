@@ -67,11 +67,11 @@ struct HighPart {
         }
     }
 
-    double total(double lowRunning) const
+    double total(double lowRunning) const { return exact ? lowRunning + sum : literal(lowRunning); }
+
+    // Inexact path: the high items added to the low running total in turn.
+    double literal(double lowRunning) const
     {
-        if (exact) {
-            return lowRunning + sum;
-        }
         double t = lowRunning;
         for (int32_t i = 0; i < count; ++i) {
             t += value[i];
@@ -92,99 +92,122 @@ struct Ordering {
     uint32_t word(int32_t i) const { return t->byTotal[rank(i)]; }
 };
 
-// First rank of the whole sorted list whose running total is not below `key`
-// (strict: above it), on the exact path with buckets.
-inline int32_t bucketedRank(const LowTables &t, double key, bool strict)
+// The two orderings as the binary search reads them: the low running total
+// at index i, with the choice between them made once, outside the loop.
+struct WholeList {
+    const double *sorted;
+    double operator[](int32_t i) const { return sorted[i]; }
+};
+struct OneCount {
+    const double *sorted;
+    const uint16_t *ranks;
+    double operator[](int32_t i) const { return sorted[ranks[i]]; }
+};
+
+// The tests a low running total is searched by, each monotone in it.  On
+// the exact path a word's total is low + sum exactly, and the limit, a
+// multiple of the items' divisor like every total, minus the sum is exact
+// too, so the low running total is compared with that key directly.
+template <bool Strict>
+struct KeyTest {
+    double key;
+    bool operator()(double low) const { return Strict ? low > key : low >= key; }
+};
+// Otherwise the word's literal total is formed from its low running total.
+template <bool Strict>
+struct LiteralTest {
+    const HighPart *hp;
+    double limit;
+    bool operator()(double low) const
+    {
+        const double total = hp->literal(low);
+        return Strict ? total > limit : total >= limit;
+    }
+};
+
+// First index in [base, base + n) of `order` whose running total passes
+// `test`, base + n when none does.  The search is the hot loop of the whole
+// routine: the halving is written without a data-dependent branch.
+template <typename Order, typename Test>
+inline int32_t firstPassing(const Order &order, int32_t base, int32_t n, const Test &test)
+{
+    if (n <= 0) {
+        return base;
+    }
+    while (n > 1) {
+        const int32_t half = n / 2;
+        base = test(order[base + half - 1]) ? base : base + half;
+        n -= half;
+    }
+    return base + (test(order[base]) ? 0 : 1);
+}
+
+// First rank of the whole sorted list passing `test` (a KeyTest), on the
+// exact path with buckets: the search starts from the bucket of the key.
+template <typename Test>
+inline int32_t bucketedRank(const LowTables &t, const Test &test)
 {
     const double *sorted = t.sorted;
     const int32_t words = 1 << t.bits;
-    const double x = (key - t.bucketLow) * t.bucketScale;
+    const double x = (test.key - t.bucketLow) * t.bucketScale;
     const int32_t b = x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
     int32_t lo = t.bucketStart[b];
     int32_t hi = t.bucketStart[b + 1];
     // The first rank passing the test lies in [lo, hi] when rank
     // lo - 1 fails it and rank hi passes it; else search it all.
     // (Which bucket a rounded product picks only matters for speed.)
-    const bool below = lo == 0 || !(strict ? sorted[lo - 1] > key : sorted[lo - 1] >= key);
-    const bool above = hi == words || (strict ? sorted[hi] > key : sorted[hi] >= key);
+    const bool below = lo == 0 || !test(sorted[lo - 1]);
+    const bool above = hi == words || test(sorted[hi]);
     if (!below || !above) {
         lo = 0;
         hi = words;
     }
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const bool pass = strict ? sorted[mid] > key : sorted[mid] >= key;
-        lo = pass ? lo : mid + 1;
-        hi = pass ? mid : hi;
-    }
-    return lo;
+    return firstPassing(WholeList{sorted}, lo, hi - lo, test);
 }
 
-// First index in [from, to) of `ord` whose total is not below `limit`
-// (strict: above it).
-// (The search is the hot loop of the whole routine: written without a
-// data-dependent branch.  On the exact path total = low + sum exactly, and
-// the limit, a multiple of the items' divisor like every total, minus the sum
-// is exact too, so the low running total is compared with it directly.)
-inline int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighPart &hp,
-                      double limit, bool strict)
+// First rank of the whole sorted list whose running total is not below `key`
+// (strict: above it), on the exact path with buckets.
+inline int32_t bucketedRank(const LowTables &t, double key, bool strict)
 {
-    const LowTables &t = *ord.t;
-    int32_t base = from;
-    int32_t n = to - from;
-    if (n <= 0) {
+    return strict ? bucketedRank(t, KeyTest<true>{key}) : bucketedRank(t, KeyTest<false>{key});
+}
+
+template <typename Test>
+inline int32_t firstPassingIn(const Ordering &ord, int32_t from, int32_t to, const Test &test)
+{
+    if (ord.ranks == nullptr) {
+        return firstPassing(WholeList{ord.t->sorted}, from, to - from, test);
+    }
+    return firstPassing(OneCount{ord.t->sorted, ord.ranks}, from, to - from, test);
+}
+
+template <bool Strict>
+inline int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighPart &hp,
+                             double limit)
+{
+    if (!hp.exact) {
+        return firstPassingIn(ord, from, to, LiteralTest<Strict>{&hp, limit});
+    }
+    const KeyTest<Strict> test{limit - hp.sum};
+    if (ord.ranks == nullptr && ord.t->bucketWidth > 0.0) {
+        // The answer over the whole list, clamped to [from, to]: the list
+        // is sorted, so that is the answer over the stretch.
+        const int32_t lo = bucketedRank(*ord.t, test);
+        return lo < from ? from : (lo > to ? to : lo);
+    }
+    return firstPassingIn(ord, from, to, test);
+}
+
+// First index in [from, to) of `ord` whose word's total is not below `limit`
+// (strict: above it), `to` when none is.
+inline int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighPart &hp,
+                             double limit, bool strict)
+{
+    if (to - from <= 0) {
         return from;
     }
-    if (hp.exact) {
-        const double key = limit - hp.sum;
-        if (ord.ranks == nullptr) {
-            const double *sorted = t.sorted;
-            if (t.bucketWidth > 0.0) {
-                // The answer over the whole list, clamped to [from, to]: the
-                // list is sorted, so that is the answer over the stretch.
-                const int32_t lo = bucketedRank(t, key, strict);
-                return lo < from ? from : (lo > to ? to : lo);
-            }
-            if (strict) {
-                while (n > 1) {
-                    const int32_t half = n / 2;
-                    base = sorted[base + half - 1] > key ? base : base + half;
-                    n -= half;
-                }
-                return base + (sorted[base] > key ? 0 : 1);
-            }
-            while (n > 1) {
-                const int32_t half = n / 2;
-                base = sorted[base + half - 1] >= key ? base : base + half;
-                n -= half;
-            }
-            return base + (sorted[base] >= key ? 0 : 1);
-        }
-        const double *sorted = t.sorted;
-        const uint16_t *ranks = ord.ranks;
-        if (strict) {
-            while (n > 1) {
-                const int32_t half = n / 2;
-                base = sorted[ranks[base + half - 1]] > key ? base : base + half;
-                n -= half;
-            }
-            return base + (sorted[ranks[base]] > key ? 0 : 1);
-        }
-        while (n > 1) {
-            const int32_t half = n / 2;
-            base = sorted[ranks[base + half - 1]] >= key ? base : base + half;
-            n -= half;
-        }
-        return base + (sorted[ranks[base]] >= key ? 0 : 1);
-    }
-    while (n > 1) {
-        const int32_t half = n / 2;
-        const double total = hp.total(ord.total(base + half - 1));
-        base = (strict ? total > limit : total >= limit) ? base : base + half;
-        n -= half;
-    }
-    const double total = hp.total(ord.total(base));
-    return base + ((strict ? total > limit : total >= limit) ? 0 : 1);
+    return strict ? firstReaching<true>(ord, from, to, hp, limit)
+                  : firstReaching<false>(ord, from, to, hp, limit);
 }
 
 // The stretches of the orderings to look at for low counts jlo..jhi: the
