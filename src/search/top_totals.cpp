@@ -3,11 +3,10 @@
 #include "search/top_totals.h"
 
 #include "search/low_tables.h"
-#include "search/noinline.h"
+#include "search/table_walk.h"
 #include "search/word_queries.h"
 
 #include <cmath>
-
 
 namespace subsetpick_detail {
 
@@ -77,194 +76,162 @@ bool belowTopTotals(const TopTotals &q, double total)
 }
 
 
-// topAtTable on the exact path with a full list and only some low counts
-// allowed.  On dense sums the list's cut-off leaves a handful of low words
-// between it and the largest fitting total, so walking down the whole sorted
-// list from there (count test included) offers the same words as one search
-// per allowed count, for much less.  Every total at or above the current
-// cut-off is offered in full: its equal-total stretch of the sorted list holds
-// its words in ascending order, so the allowed ones are met from the largest
-// down.  False, with nothing changed, when the stretch above the cut-off is
-// longer than kTopScan.
-bool topByScan(TopTotals &q, const LowTables &t, const HighPart &hp, uint32_t word, int32_t jlo,
-               int32_t jhi, int32_t any)
-{
-    const double *sorted = t.sorted;
-    // The cut-off only rises as totals are added, so everything that can
-    // still enter lies in [end + 1, any).
-    const double cutOff = q.total[kTopTotals - 1] - hp.sum;  // exact, like every key
-    int32_t end = any - 1;
-    while (end >= 0 && !(sorted[end] < cutOff)) {
-        if (any - end > kTopScan) {
-            return false;
-        }
-        --end;
-    }
-    int32_t i = any - 1;
-    while (i > end && !q.reachedCeiling) {
-        const double low = sorted[i];
-        const double total = hp.total(low);
-        if (belowTopTotals(q, total)) {
-            break;
-        }
-        int32_t g = i;
-        while (g - 1 > end && sorted[g - 1] == low) {
-            --g;
-        }
-        // Allowed words of this total, largest first.
-        uint32_t allowed[kSlotCount];
-        int32_t allowedCount = 0;
-        bool more = false;
-        uint32_t lowest = 0;
-        for (int32_t j = i; j >= g; --j) {
-            const uint32_t w = t.byTotal[j];
-            const int32_t c = bitCount(w);
-            if (c < jlo || c > jhi) {
-                continue;
-            }
-            lowest = w;
-            if (allowedCount < kSlotCount) {
-                allowed[allowedCount++] = w;
-            } else {
-                more = true;
-            }
-        }
-        if (allowedCount > 0) {
-            const int32_t entry = addTopTotal(q, total, word | lowest);
-            if (entry >= 0) {
-                for (int32_t s = 0; s < allowedCount; ++s) {
-                    addLastWord(q, entry, word | allowed[s]);
-                }
-                if (more) {
-                    q.moreWords[entry] = true;
-                }
-            }
-        }
-        i = g - 1;
-    }
-    return true;
-}
+// The pass over every word, as a query of the table walk: larger totals
+// first, each fitting total offered to the list.
+struct TopQuery {
+    const FiniteItems *fi;
+    uint32_t lo, hi;  // unused: every word
+    TopTotals *list;
 
-// `known`: the first rank above the ceiling, already found by the caller on
-// the exact path (-1: not yet searched).
-SUBSETPICK_NOINLINE void topAtTable(TopTotals &q, const LowTables &table, uint32_t word, int32_t chosen,
-                         double sum, int32_t known)
-{
-    const FiniteItems &fi = *q.fi;
-    const LowTables *t = &table;
-    int32_t jlo, jhi;
-    openCounts(fi, t->bits, chosen, &jlo, &jhi);
-    if (jlo > jhi) {
-        return;
+    // The table level tests the count and the totals itself, each exactly:
+    // the node bounds would only repeat that.
+    static constexpr bool kBoundsAtHighParts = false;
+    static constexpr bool kFirstLimitStrict = true;
+
+    bool setFirst() const { return true; }
+    bool stopped() const { return list->reachedCeiling; }
+    bool atWord(uint32_t word, double total)
+    {
+        if (total <= fi->target) {
+            const int32_t entry = addTopTotal(*list, total, word);
+            if (entry >= 0) {
+                addLastWord(*list, entry, word);
+            }
+        }
+        return list->reachedCeiling;
     }
-    const HighPart hp(fi, word, t->bits, sum);
-    const int32_t words = 1 << t->bits;
-    const Ordering all{t, nullptr};
-    const int32_t any = known >= 0 ? known : firstReaching(all, 0, words, hp, q.ceiling, true);
-    if (any == 0 || belowTopTotals(q, hp.total(t->sorted[any - 1]))) {
-        return;
+    bool mayReach(double low, double high) const
+    {
+        return !(low > fi->target || belowTopTotals(*list, high));
     }
-    if (hp.exact && q.count == kTopTotals && !(jlo == 0 && jhi == t->bits) &&
-        topByScan(q, *t, hp, word, jlo, jhi, any)) {
-        return;
+    // Most high parts of a dense sum end at the first look: no low total
+    // puts them at or above the list's cut-off without passing the ceiling.
+    double firstLimit() const { return list->ceiling; }
+    template <typename TotalAt>
+    bool opens(const LowTables &, int32_t any, TotalAt totalAt) const
+    {
+        return any != 0 && !belowTopTotals(*list, totalAt(any - 1));
     }
-    forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
-        // The whole sorted list was searched for this limit just above.
-        int32_t i =
-            order.ranks == nullptr ? any : firstReaching(order, from, to, hp, q.ceiling, true);
-        while (i > from && !q.reachedCeiling) {
-            const double total = hp.total(order.total(i - 1));
+
+    bool atHighPart(const HighPartNode &n)
+    {
+        if (n.hp.exact && list->count == kTopTotals && !(n.jlo == 0 && n.jhi == n.t.bits) &&
+            scanDown(n)) {
+            return list->reachedCeiling;
+        }
+        searchPerCount(n);
+        return list->reachedCeiling;
+    }
+
+    // On the exact path with a full list and only some low counts allowed.
+    // On dense sums the list's cut-off leaves a handful of low words
+    // between it and the largest fitting total, so walking down the whole
+    // sorted list from there (count test included) offers the same words as
+    // one search per allowed count, for much less.  Every total at or above
+    // the current cut-off is offered in full: its equal-total stretch of the
+    // sorted list holds its words in ascending order, so the allowed ones are
+    // met from the largest down.  False, with nothing changed, when the
+    // stretch above the cut-off is longer than kTopScan.
+    bool scanDown(const HighPartNode &n)
+    {
+        TopTotals &q = *list;
+        const double *sorted = n.t.sorted;
+        // The cut-off only rises as totals are added, so everything that can
+        // still enter lies in [end + 1, any).
+        const double cutOff = q.total[kTopTotals - 1] - n.hp.sum;  // exact, like every key
+        int32_t end = n.any - 1;
+        while (end >= 0 && !(sorted[end] < cutOff)) {
+            if (n.any - end > kTopScan) {
+                return false;
+            }
+            --end;
+        }
+        int32_t i = n.any - 1;
+        while (i > end && !q.reachedCeiling) {
+            const double low = sorted[i];
+            const double total = n.hp.total(low);
             if (belowTopTotals(q, total)) {
                 break;
             }
-            // The stretch of this total: on the exact path one running
-            // total, whose words are in ascending order; otherwise several
-            // running totals may round to it, so look at each word.
-            const int32_t r = firstReaching(order, from, i, hp, total, false);
-            uint32_t low = order.word(r);
-            if (!fi.exact) {
-                for (int32_t j = r; j < i; ++j) {
-                    low = order.word(j) < low ? order.word(j) : low;
+            int32_t g = i;
+            while (g - 1 > end && sorted[g - 1] == low) {
+                --g;
+            }
+            // Allowed words of this total, largest first.
+            uint32_t allowed[kSlotCount];
+            int32_t allowedCount = 0;
+            bool more = false;
+            uint32_t lowest = 0;
+            for (int32_t j = i; j >= g; --j) {
+                const uint32_t w = n.t.byTotal[j];
+                if (!n.allowed(w)) {
+                    continue;
+                }
+                lowest = w;
+                if (allowedCount < kSlotCount) {
+                    allowed[allowedCount++] = w;
+                } else {
+                    more = true;
                 }
             }
-            const int32_t entry = addTopTotal(q, total, word | low);
-            if (entry >= 0) {
-                const int32_t first = fi.exact && i - r > kSlotCount ? i - kSlotCount : r;
-                for (int32_t j = i - 1; j >= first; --j) {
-                    addLastWord(q, entry, word | order.word(j));
-                }
-                if (first > r) {
-                    q.moreWords[entry] = true;
+            if (allowedCount > 0) {
+                const int32_t entry = addTopTotal(q, total, n.word | lowest);
+                if (entry >= 0) {
+                    for (int32_t s = 0; s < allowedCount; ++s) {
+                        addLastWord(q, entry, n.word | allowed[s]);
+                    }
+                    if (more) {
+                        q.moreWords[entry] = true;
+                    }
                 }
             }
-            i = r;
+            i = g - 1;
         }
-    });
-}
+        return true;
+    }
 
-// A table node of topSearch: the high part `word` with `chosen` items and
-// sum `sum`.
-inline void topAtHighPart(TopTotals &q, const LowTables &t, uint32_t word, int32_t chosen,
-                          double sum)
-{
-    // Most high parts of a dense sum end at the first look: no low total
-    // puts them at or above the list's cut-off without passing the ceiling.
-    // On the exact path (a word's total is its low running total plus `sum`,
-    // exactly) that look is made here, without the table level's frame.
-    if (q.fi->exact && t.bucketWidth > 0.0) {
-        const int32_t any = bucketedRank(t, q.ceiling - sum, true);
-        if (any == 0 || belowTopTotals(q, t.sorted[any - 1] + sum)) {
-            return;
-        }
-        topAtTable(q, t, word, chosen, sum, any);
-        return;
-    }
-    topAtTable(q, t, word, chosen, sum, -1);
-}
-
-void topSearch(TopTotals &q, int32_t k, uint32_t word, int32_t chosen, double sum)
-{
-    const FiniteItems &fi = *q.fi;
-    if (q.reachedCeiling) {
-        return;
-    }
-    if (k < 0) {
-        if (chosen < fi.minCount || chosen > fi.maxCount) {
-            return;
-        }
-        const double total = fi.exact ? sum : literalTotal(fi, word);
-        if (total <= fi.target) {
-            const int32_t entry = addTopTotal(q, total, word);
-            if (entry >= 0) {
-                addLastWord(q, entry, word);
+    // Down each allowed count's stretch from its largest fitting total, one
+    // equal-total run at a time, until the list's cut-off.
+    void searchPerCount(const HighPartNode &n)
+    {
+        TopTotals &q = *list;
+        const bool exact = fi->exact;
+        forEachStretch(n.t, n.jlo, n.jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+            // The whole sorted list was searched for this limit by the first
+            // look.
+            int32_t i = order.ranks == nullptr ? n.any
+                                               : firstReaching(order, from, to, n.hp, q.ceiling, true);
+            while (i > from && !q.reachedCeiling) {
+                const double total = n.hp.total(order.total(i - 1));
+                if (belowTopTotals(q, total)) {
+                    break;
+                }
+                // The stretch of this total: on the exact path one running
+                // total, whose words are in ascending order; otherwise
+                // several running totals may round to it, so look at each
+                // word.
+                const int32_t r = firstReaching(order, from, i, n.hp, total, false);
+                uint32_t low = order.word(r);
+                if (!exact) {
+                    for (int32_t j = r; j < i; ++j) {
+                        low = order.word(j) < low ? order.word(j) : low;
+                    }
+                }
+                const int32_t entry = addTopTotal(q, total, n.word | low);
+                if (entry >= 0) {
+                    const int32_t first = exact && i - r > kSlotCount ? i - kSlotCount : r;
+                    for (int32_t j = i - 1; j >= first; --j) {
+                        addLastWord(q, entry, n.word | order.word(j));
+                    }
+                    if (first > r) {
+                        q.moreWords[entry] = true;
+                    }
+                }
+                i = r;
             }
-        }
-        return;
+        });
     }
-    // The table level tests the count and the totals itself, each exactly:
-    // the bounds below would only repeat that.
-    const LowTables *t = fi.low;
-    if (t != nullptr && k == t->bits - 1) {
-        topAtHighPart(q, *t, word, chosen, sum);
-        return;
-    }
-    double low, high;
-    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
-        belowTopTotals(q, high)) {
-        return;
-    }
-    if (t != nullptr && k == t->bits) {
-        // Both children are table nodes: taken here, a call level fewer for
-        // each of the many high parts.
-        topAtHighPart(q, *t, word | (1u << k), chosen + 1, sum + fi.value[k]);
-        if (!q.reachedCeiling) {
-            topAtHighPart(q, *t, word, chosen, sum);
-        }
-        return;
-    }
-    topSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k]);
-    topSearch(q, k - 1, word, chosen, sum);
-}
+};
 
 }  // namespace
 
@@ -282,7 +249,8 @@ bool findTopTotals(const FiniteItems &fi, TopTotals *q)
     if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
         return false;
     }
-    topSearch(*q, fi.count - 1, 0, 0, 0.0);
+    TopQuery query{&fi, 0, 0, q};
+    walkView(query, false, false);
     return q->count > 0;
 }
 

@@ -1,128 +1,91 @@
-// The table search's word queries; see word_queries.h.
+// The table search's word queries, as queries of the table walk; see
+// word_queries.h.
 #include "search/word_queries.h"
 
 #include "search/low_tables.h"
-#include "search/noinline.h"
+#include "search/table_walk.h"
 
 #include <cmath>
-
 
 namespace subsetpick_detail {
 
 namespace {
 
-// Depth-first search over the bits of the finite view, highest position
-// first.  Visiting "clear" before "set" meets words in increasing order;
-// "set" before "clear" in decreasing order.
+// First or last word in [lo, hi] with an allowed count whose literal total
+// lies in [lowTotal, highTotal]: the walk in word order, stopped at the first
+// word found.
 struct RangeQuery {
     const FiniteItems *fi;
-    uint32_t lo, hi;          // word range, inclusive
+    uint32_t lo, hi;             // word range, inclusive
     double lowTotal, highTotal;  // wanted literal total range, inclusive
     bool forward;
     uint32_t found;
     NodeBudget *budget;  // null: no limit
-};
 
-// The table level of rangeSearch, out of line so that the recursion's frames
-// stay small (HighPart alone is 300 bytes).
-SUBSETPICK_NOINLINE bool rangeAtTable(RangeQuery &q, const LowTables &table, uint32_t word, int32_t chosen,
-                           double sum)
-{
-    const FiniteItems &fi = *q.fi;
-    const LowTables *t = &table;
-    const int32_t k = t->bits - 1;
-    int32_t jlo, jhi;
-    openCounts(fi, k + 1, chosen, &jlo, &jhi);
-    const HighPart hp(fi, word, t->bits, sum);
-    // One search of the whole sorted list first: for a narrow total
-    // range most nodes have no low word in it at all, whatever the count.
-    const int32_t words = 1 << t->bits;
-    const Ordering all{t, nullptr};
-    const int32_t any = firstReaching(all, 0, words, hp, q.lowTotal, false);
-    if (any == words || hp.total(t->sorted[any]) > q.highTotal) {
+    static constexpr bool kBoundsAtHighParts = true;
+    static constexpr bool kFirstLimitStrict = false;
+
+    bool setFirst() const { return !forward; }
+    // Running out unwinds at once; findWord reports the budget exhausted.
+    bool stopped() { return budget != nullptr && !budget->spend(); }
+    bool atWord(uint32_t word, double total)
+    {
+        if (total >= lowTotal && total <= highTotal) {
+            found = word;
+            return true;
+        }
         return false;
     }
-    bool have = false;
-    uint32_t bestLow = 0;
-    // On dense sums the wanted range holds a few low words of the whole
-    // sorted list: looking at them one by one (count test included) gives
-    // the same answer as one search per allowed count, for much less.
-    const int32_t last = firstReaching(all, any, words, hp, q.highTotal, true);
-    if (last - any <= kDirectScan) {
-        for (int32_t i = any; i < last; ++i) {
-            const uint32_t w = t->byTotal[i];
-            const int32_t c = bitCount(w);
-            if (c >= jlo && c <= jhi && (!have || (q.forward ? w < bestLow : w > bestLow))) {
-                bestLow = w;
-                have = true;
+    bool mayReach(double low, double high) const { return !(high < lowTotal || low > highTotal); }
+    // One search of the whole sorted list first: for a narrow total range
+    // most high parts have no low word in it at all, whatever the count.
+    double firstLimit() const { return lowTotal; }
+    template <typename TotalAt>
+    bool opens(const LowTables &t, int32_t any, TotalAt totalAt) const
+    {
+        return any != (1 << t.bits) && !(totalAt(any) > highTotal);
+    }
+
+    bool better(uint32_t w, uint32_t best) const { return forward ? w < best : w > best; }
+
+    bool atHighPart(const HighPartNode &n)
+    {
+        const LowTables &t = n.t;
+        const Ordering all{&t, nullptr};
+        bool have = false;
+        uint32_t bestLow = 0;
+        // On dense sums the wanted range holds a few low words of the whole
+        // sorted list: looking at them one by one (count test included)
+        // gives the same answer as one search per allowed count, for much
+        // less.
+        const int32_t last = firstReaching(all, n.any, 1 << t.bits, n.hp, highTotal, true);
+        if (last - n.any <= kDirectScan) {
+            for (int32_t i = n.any; i < last; ++i) {
+                const uint32_t w = t.byTotal[i];
+                if (n.allowed(w) && (!have || better(w, bestLow))) {
+                    bestLow = w;
+                    have = true;
+                }
             }
+        } else {
+            forEachStretch(t, n.jlo, n.jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+                const int32_t i0 = firstReaching(order, from, to, n.hp, lowTotal, false);
+                const int32_t i1 = firstReaching(order, i0, to, n.hp, highTotal, true);
+                for (int32_t i = i0; i < i1; ++i) {
+                    const uint32_t w = order.word(i);
+                    if (!have || better(w, bestLow)) {
+                        bestLow = w;
+                        have = true;
+                    }
+                }
+            });
         }
         if (have) {
-            q.found = word | bestLow;
+            found = n.word | bestLow;
         }
         return have;
     }
-    forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
-        const int32_t i0 = firstReaching(order, from, to, hp, q.lowTotal, false);
-        const int32_t i1 = firstReaching(order, i0, to, hp, q.highTotal, true);
-        for (int32_t i = i0; i < i1; ++i) {
-            const uint32_t w = order.word(i);
-            if (!have || (q.forward ? w < bestLow : w > bestLow)) {
-                bestLow = w;
-                have = true;
-            }
-        }
-    });
-    if (have) {
-        q.found = word | bestLow;
-    }
-    return have;
-}
-
-bool rangeSearch(RangeQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightLo,
-                 bool tightHi)
-{
-    const FiniteItems &fi = *q.fi;
-    if (q.budget != nullptr && !q.budget->spend()) {
-        return true;  // unwinds at once; findWord reports the budget exhausted
-    }
-    if (k < 0) {
-        if (chosen < fi.minCount || chosen > fi.maxCount) {
-            return false;
-        }
-        const double total = fi.exact ? sum : literalTotal(fi, word);
-        if (total >= q.lowTotal && total <= q.highTotal) {
-            q.found = word;
-            return true;
-        }
-        return false;
-    }
-    double low, high;
-    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || high < q.lowTotal || low > q.highTotal) {
-        return false;
-    }
-    const LowTables *t = fi.low;
-    if (t != nullptr && k == t->bits - 1 && !tightLo && !tightHi) {
-        return rangeAtTable(q, *t, word, chosen, sum);
-    }
-    const uint32_t loBit = (q.lo >> k) & 1u;
-    const uint32_t hiBit = (q.hi >> k) & 1u;
-    for (int pass = 0; pass < 2; ++pass) {
-        const uint32_t bit = q.forward ? static_cast<uint32_t>(pass) : static_cast<uint32_t>(1 - pass);
-        if ((tightLo && bit < loBit) || (tightHi && bit > hiBit)) {
-            continue;
-        }
-        const bool found =
-            bit != 0 ? rangeSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k],
-                                   tightLo && bit == loBit, tightHi && bit == hiBit)
-                     : rangeSearch(q, k - 1, word, chosen, sum, tightLo && bit == loBit,
-                                   tightHi && bit == hiBit);
-        if (found) {
-            return true;
-        }
-    }
-    return false;
-}
+};
 
 }  // namespace
 
@@ -134,7 +97,7 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
         return SearchResult::Absent;
     }
     RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, budget};
-    if (!rangeSearch(q, fi.count - 1, 0, 0, 0.0, true, true)) {
+    if (!walkView(q, true, true)) {
         return SearchResult::Absent;
     }
     if (budget != nullptr && budget->exhausted) {
@@ -147,95 +110,74 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
 namespace {
 
 // Largest literal total not above the target among words in [1, hi] with
-// count in range: that word's remainder is the smallest.
+// an allowed count: that word's remainder is the smallest.  Larger totals
+// are visited first, for good bounds early.
 struct MaxQuery {
     const FiniteItems *fi;
-    uint32_t hi;
+    uint32_t lo, hi;
     bool haveBest;
     double best;
     double ceiling;  // no total can exceed this and still fit: reaching it ends the search
-};
 
-// The table level of maxSearch, out of line like rangeAtTable.
-SUBSETPICK_NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_t word, int32_t chosen,
-                         double sum)
-{
-    const FiniteItems &fi = *q.fi;
-    const LowTables *t = &table;
-    const int32_t k = t->bits - 1;
-    int32_t jlo, jhi;
-    openCounts(fi, k + 1, chosen, &jlo, &jhi);
-    const HighPart hp(fi, word, t->bits, sum);
-    // The largest fitting total of any count bounds those of the
-    // allowed counts.
-    const int32_t words = 1 << t->bits;
-    const Ordering all{t, nullptr};
-    const int32_t any = firstReaching(all, 0, words, hp, q.ceiling, true);
-    if (any == 0 || (q.haveBest && hp.total(t->sorted[any - 1]) <= q.best)) {
-        return;
+    static constexpr bool kBoundsAtHighParts = true;
+    static constexpr bool kFirstLimitStrict = true;
+
+    bool setFirst() const { return true; }
+    bool stopped() const { return haveBest && best >= ceiling; }
+    bool atWord(uint32_t, double total)
+    {
+        if (total <= fi->target && (!haveBest || total > best)) {
+            best = total;
+            haveBest = true;
+        }
+        return false;
     }
-    // Going down the sorted list from the largest fitting total, the first
-    // low word of an allowed count has the largest fitting total of those
-    // counts; a total not above the best so far ends the look.
-    for (int32_t i = any - 1; i >= 0 && i >= any - kDirectScan; --i) {
-        const uint32_t w = t->byTotal[i];
-        const int32_t c = bitCount(w);
-        const double total = hp.total(t->sorted[i]);
-        if (q.haveBest && total <= q.best) {
-            return;
-        }
-        if (c >= jlo && c <= jhi) {
-            q.best = total;
-            q.haveBest = true;
-            return;
-        }
-        if (i == 0) {
-            return;
-        }
+    bool mayReach(double low, double high) const
+    {
+        return !(low > fi->target || (haveBest && (high <= best || best >= ceiling)));
     }
-    forEachStretch(*t, jlo, jhi, [&](const Ordering &order, int32_t from, int32_t to) {
-        const int32_t i1 = firstReaching(order, from, to, hp, q.ceiling, true);
-        if (i1 > from) {
-            const double total = hp.total(order.total(i1 - 1));
-            if (!q.haveBest || total > q.best) {
-                q.best = total;
-                q.haveBest = true;
+    // The largest fitting total of any count bounds those of the allowed
+    // counts.
+    double firstLimit() const { return ceiling; }
+    template <typename TotalAt>
+    bool opens(const LowTables &, int32_t any, TotalAt totalAt) const
+    {
+        return any != 0 && !(haveBest && totalAt(any - 1) <= best);
+    }
+
+    bool atHighPart(const HighPartNode &n)
+    {
+        const LowTables &t = n.t;
+        // Going down the sorted list from the largest fitting total, the
+        // first low word of an allowed count has the largest fitting total
+        // of those counts; a total not above the best so far ends the look.
+        for (int32_t i = n.any - 1; i >= 0 && i >= n.any - kDirectScan; --i) {
+            const double total = n.hp.total(t.sorted[i]);
+            if (haveBest && total <= best) {
+                return false;
+            }
+            if (n.allowed(t.byTotal[i])) {
+                best = total;
+                haveBest = true;
+                return false;
+            }
+            if (i == 0) {
+                return false;
             }
         }
-    });
-}
-
-void maxSearch(MaxQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightHi)
-{
-    const FiniteItems &fi = *q.fi;
-    if (k < 0) {
-        if (chosen < fi.minCount || chosen > fi.maxCount) {
-            return;
-        }
-        const double total = fi.exact ? sum : literalTotal(fi, word);
-        if (total <= fi.target && (!q.haveBest || total > q.best)) {
-            q.best = total;
-            q.haveBest = true;
-        }
-        return;
+        forEachStretch(t, n.jlo, n.jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+            const int32_t i1 = firstReaching(order, from, to, n.hp, ceiling, true);
+            if (i1 > from) {
+                const double total = n.hp.total(order.total(i1 - 1));
+                if (!haveBest || total > best) {
+                    best = total;
+                    haveBest = true;
+                }
+            }
+        });
+        return false;
     }
-    double low, high;
-    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
-        (q.haveBest && (high <= q.best || q.best >= q.ceiling))) {
-        return;
-    }
-    const LowTables *t = fi.low;
-    if (t != nullptr && k == t->bits - 1 && !tightHi) {
-        maxAtTable(q, *t, word, chosen, sum);
-        return;
-    }
-    const uint32_t hiBit = (q.hi >> k) & 1u;
-    // Larger totals first: good bounds early.
-    if (!tightHi || hiBit != 0) {
-        maxSearch(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k], tightHi);
-    }
-    maxSearch(q, k - 1, word, chosen, sum, tightHi && hiBit == 0);
-}
+};
 
 }  // namespace
 
@@ -249,8 +191,8 @@ bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
     if (!snapToSteps(fi, &floorTotal, &ceiling)) {
         return false;
     }
-    MaxQuery q{&fi, hi, false, 0.0, ceiling};
-    maxSearch(q, fi.count - 1, 0, 0, 0.0, true);
+    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling};
+    walkView(q, false, true);
     *total = q.best;
     return q.haveBest;
 }

@@ -1,0 +1,166 @@
+// The depth-first walk every table query runs: over the bits of the finite
+// view, highest position first, pruned by the bounds of the totals below
+// each node, and answered at the high parts (nodes whose open bits are
+// exactly the low-table positions) from the sorted low tables.
+//
+// Word order.  Visiting "clear" before "set" meets words in increasing
+// order, "set" before "clear" in decreasing order.  A word range [lo, hi]
+// is kept by following the bits of lo and hi while the path is tight
+// against them; a high part is answered from the tables only when neither
+// bound is tight any more, so that every one of its low words is in range.
+//
+// What the walk asks of a query (a struct; see word_queries.cpp and
+// top_totals.cpp):
+//   fi, lo, hi                  the view and the inclusive word range
+//   setFirst()                  visit "set" before "clear"
+//   kBoundsAtHighParts          test the node bounds at high parts too (a
+//                               query whose table level tests every total
+//                               exactly need not)
+//   stopped()                   at every node: true unwinds the walk
+//   atWord(word, total)         a leaf of an allowed count; true: stop
+//   mayReach(low, high)         may a word below a node with totals in
+//                               [low, high] still matter?
+//   kFirstLimitStrict,
+//   firstLimit()                the first look of a high part: the first rank
+//                               of the whole sorted list whose word's total
+//                               is at or above (strict: above) the limit
+//   opens(t, any, totalAt)      after that look, is the high part worth
+//                               opening (totalAt(rank): that word's total)
+//   atHighPart(node)            the high part opened; true: stop
+#ifndef SUBSETPICK_SEARCH_TABLE_WALK_H
+#define SUBSETPICK_SEARCH_TABLE_WALK_H
+
+#include "search/finite_items.h"
+#include "search/low_tables.h"
+#include "search/noinline.h"
+
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+// A high part opened: its fixed high items, the item counts its low words
+// may have, and the first look's rank in the whole sorted list.
+struct HighPartNode {
+    const LowTables &t;
+    const HighPart &hp;
+    uint32_t word;  // the high part's bits
+    int32_t jlo, jhi;
+    int32_t any;
+
+    bool allowed(uint32_t lowWord) const
+    {
+        const int32_t c = bitCount(lowWord);
+        return c >= jlo && c <= jhi;
+    }
+};
+
+// The high part's frame, out of line so that the recursion's frames stay
+// small (HighPart alone is 300 bytes).  `known`: the first look's rank,
+// already found by the caller (-1: not yet).
+template <typename Query>
+SUBSETPICK_NOINLINE bool openHighPart(Query &q, const LowTables &t, uint32_t word, int32_t chosen,
+                                      double sum, int32_t known)
+{
+    const FiniteItems &fi = *q.fi;
+    int32_t jlo, jhi;
+    openCounts(fi, t.bits, chosen, &jlo, &jhi);
+    if (jlo > jhi) {
+        return false;
+    }
+    const HighPart hp(fi, word, t.bits, sum);
+    int32_t any = known;
+    if (any < 0) {
+        any = firstReaching(Ordering{&t, nullptr}, 0, 1 << t.bits, hp, q.firstLimit(),
+                            Query::kFirstLimitStrict);
+        if (!q.opens(t, any, [&](int32_t r) { return hp.total(t.sorted[r]); })) {
+            return false;
+        }
+    }
+    return q.atHighPart(HighPartNode{t, hp, word, jlo, jhi, any});
+}
+
+// A high part.  Most of them, on dense sums, end at the first look; on the
+// exact path with buckets (a word's total is its low running total plus
+// `sum`, exactly) that look is made here, without the table level's frame.
+template <typename Query>
+inline bool visitHighPart(Query &q, const LowTables &t, uint32_t word, int32_t chosen, double sum)
+{
+    if (q.stopped()) {
+        return true;
+    }
+    const FiniteItems &fi = *q.fi;
+    if (Query::kBoundsAtHighParts) {
+        double low, high;
+        if (!nodeBounds(fi, t.bits - 1, chosen, sum, &low, &high) || !q.mayReach(low, high)) {
+            return false;
+        }
+    }
+    if (fi.exact && t.bucketWidth > 0.0) {
+        const int32_t any = bucketedRank(t, q.firstLimit() - sum, Query::kFirstLimitStrict);
+        if (!q.opens(t, any, [&](int32_t r) { return t.sorted[r] + sum; })) {
+            return false;
+        }
+        return openHighPart(q, t, word, chosen, sum, any);
+    }
+    return openHighPart(q, t, word, chosen, sum, -1);
+}
+
+// The node with bits k..0 open, `chosen` items of sum `sum` set above it;
+// tightLo / tightHi: the path so far equals lo's / hi's.  True: stop.
+template <typename Query>
+bool visitNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightLo,
+               bool tightHi)
+{
+    const FiniteItems &fi = *q.fi;
+    const LowTables *t = fi.low;
+    if (t != nullptr && k == t->bits - 1 && !tightLo && !tightHi) {
+        return visitHighPart(q, *t, word, chosen, sum);
+    }
+    if (q.stopped()) {
+        return true;
+    }
+    if (k < 0) {
+        if (chosen < fi.minCount || chosen > fi.maxCount) {
+            return false;
+        }
+        return q.atWord(word, fi.exact ? sum : literalTotal(fi, word));
+    }
+    double low, high;
+    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || !q.mayReach(low, high)) {
+        return false;
+    }
+    const uint32_t loBit = (q.lo >> k) & 1u;
+    const uint32_t hiBit = (q.hi >> k) & 1u;
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint32_t bit = q.setFirst() ? static_cast<uint32_t>(1 - pass) : static_cast<uint32_t>(pass);
+        if ((tightLo && bit < loBit) || (tightHi && bit > hiBit)) {
+            continue;
+        }
+        const uint32_t childWord = bit != 0 ? word | (1u << k) : word;
+        const int32_t childChosen = chosen + static_cast<int32_t>(bit);
+        const double childSum = bit != 0 ? sum + fi.value[k] : sum;
+        const bool childLo = tightLo && bit == loBit;
+        const bool childHi = tightHi && bit == hiBit;
+        // A child that is a high part is taken here: a call level fewer for
+        // each of the many high parts.
+        const bool stop = t != nullptr && k == t->bits && !childLo && !childHi
+                              ? visitHighPart(q, *t, childWord, childChosen, childSum)
+                              : visitNode(q, k - 1, childWord, childChosen, childSum, childLo, childHi);
+        if (stop) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The whole walk from the highest position; boundedBelow / boundedAbove:
+// whether q.lo / q.hi limit the words at all.
+template <typename Query>
+bool walkView(Query &q, bool boundedBelow, bool boundedAbove)
+{
+    return visitNode(q, q.fi->count - 1, 0, 0, 0.0, boundedBelow, boundedAbove);
+}
+
+}  // namespace subsetpick_detail
+
+#endif
