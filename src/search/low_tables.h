@@ -17,6 +17,15 @@
 
 #include <cstdint>
 
+// The searches below are inlined into each table level, whatever the
+// compiler's estimate: called out of line, the call costs about as much as
+// the short search itself.
+#if defined(__GNUC__) || defined(__clang__)
+#define SUBSETPICK_SEARCH_INLINE inline __attribute__((always_inline))
+#else
+#define SUBSETPICK_SEARCH_INLINE inline
+#endif
+
 namespace subsetpick_detail {
 
 struct LowTables {
@@ -80,28 +89,22 @@ struct HighPart {
     }
 };
 
-// A stretch of ranks to search: the sorted list itself (ranks null) or the
-// list of one item count (ranks = byCount).  Index i of it is rank
-// rank(i), with total sorted[rank(i)] and word byTotal[rank(i)].
-struct Ordering {
-    const LowTables *t;
-    const uint16_t *ranks;
-
-    int32_t rank(int32_t i) const { return ranks == nullptr ? i : ranks[i]; }
-    double total(int32_t i) const { return t->sorted[rank(i)]; }
-    uint32_t word(int32_t i) const { return t->byTotal[rank(i)]; }
-};
-
-// The two orderings as the binary search reads them: the low running total
-// at index i, with the choice between them made once, outside the loop.
+// The two orderings a search runs over.  Index i of the whole sorted list
+// is rank i; index i of byCount is the rank byCount[i], and the stretch of
+// one item count is [countStart[j], countStart[j + 1]).  Each gives the
+// running total and the low word at an index; which one a search reads is
+// fixed when it is compiled, so that no test of it is left in the loops.
 struct WholeList {
-    const double *sorted;
-    double operator[](int32_t i) const { return sorted[i]; }
+    static constexpr bool kWhole = true;
+    const LowTables *t;
+    double total(int32_t i) const { return t->sorted[i]; }
+    uint32_t word(int32_t i) const { return t->byTotal[i]; }
 };
 struct OneCount {
-    const double *sorted;
-    const uint16_t *ranks;
-    double operator[](int32_t i) const { return sorted[ranks[i]]; }
+    static constexpr bool kWhole = false;
+    const LowTables *t;
+    double total(int32_t i) const { return t->sorted[t->byCount[i]]; }
+    uint32_t word(int32_t i) const { return t->byTotal[t->byCount[i]]; }
 };
 
 // The tests a low running total is searched by, each monotone in it.  On
@@ -136,10 +139,10 @@ inline int32_t firstPassing(const Order &order, int32_t base, int32_t n, const T
     }
     while (n > 1) {
         const int32_t half = n / 2;
-        base = test(order[base + half - 1]) ? base : base + half;
+        base = test(order.total(base + half - 1)) ? base : base + half;
         n -= half;
     }
-    return base + (test(order[base]) ? 0 : 1);
+    return base + (test(order.total(base)) ? 0 : 1);
 }
 
 // First rank of the whole sorted list passing `test` (a KeyTest), on the
@@ -162,65 +165,57 @@ inline int32_t bucketedRank(const LowTables &t, const Test &test)
         lo = 0;
         hi = words;
     }
-    return firstPassing(WholeList{sorted}, lo, hi - lo, test);
+    return firstPassing(WholeList{&t}, lo, hi - lo, test);
 }
 
-// First rank of the whole sorted list whose running total is not below `key`
-// (strict: above it), on the exact path with buckets.
-inline int32_t bucketedRank(const LowTables &t, double key, bool strict)
-{
-    return strict ? bucketedRank(t, KeyTest<true>{key}) : bucketedRank(t, KeyTest<false>{key});
-}
-
-template <typename Test>
-inline int32_t firstPassingIn(const Ordering &ord, int32_t from, int32_t to, const Test &test)
-{
-    if (ord.ranks == nullptr) {
-        return firstPassing(WholeList{ord.t->sorted}, from, to - from, test);
-    }
-    return firstPassing(OneCount{ord.t->sorted, ord.ranks}, from, to - from, test);
-}
-
-template <bool Strict>
-inline int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighPart &hp,
-                             double limit)
-{
-    if (!hp.exact) {
-        return firstPassingIn(ord, from, to, LiteralTest<Strict>{&hp, limit});
-    }
-    const KeyTest<Strict> test{limit - hp.sum};
-    if (ord.ranks == nullptr && ord.t->bucketWidth > 0.0) {
-        // The answer over the whole list, clamped to [from, to]: the list
-        // is sorted, so that is the answer over the stretch.
-        const int32_t lo = bucketedRank(*ord.t, test);
-        return lo < from ? from : (lo > to ? to : lo);
-    }
-    return firstPassingIn(ord, from, to, test);
-}
-
-// First index in [from, to) of `ord` whose word's total is not below `limit`
-// (strict: above it), `to` when none is.
-inline int32_t firstReaching(const Ordering &ord, int32_t from, int32_t to, const HighPart &hp,
-                             double limit, bool strict)
+// First index in [from, to) of `order` whose word's total is not below
+// `limit` (Strict: above it), `to` when none is.
+template <bool Strict, typename Order>
+SUBSETPICK_SEARCH_INLINE int32_t firstReaching(const Order &order, int32_t from, int32_t to,
+                                               const HighPart &hp, double limit)
 {
     if (to - from <= 0) {
         return from;
     }
-    return strict ? firstReaching<true>(ord, from, to, hp, limit)
-                  : firstReaching<false>(ord, from, to, hp, limit);
+    if (!hp.exact) {
+        return firstPassing(order, from, to - from, LiteralTest<Strict>{&hp, limit});
+    }
+    const KeyTest<Strict> test{limit - hp.sum};
+    if (Order::kWhole && order.t->bucketWidth > 0.0) {
+        // The answer over the whole list, clamped to [from, to]: the list
+        // is sorted, so that is the answer over the stretch.
+        const int32_t lo = bucketedRank(*order.t, test);
+        return lo < from ? from : (lo > to ? to : lo);
+    }
+    return firstPassing(order, from, to - from, test);
+}
+
+template <typename Order>
+SUBSETPICK_SEARCH_INLINE int32_t firstAbove(const Order &order, int32_t from, int32_t to,
+                                            const HighPart &hp, double limit)
+{
+    return firstReaching<true>(order, from, to, hp, limit);
+}
+
+template <typename Order>
+SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from, int32_t to,
+                                               const HighPart &hp, double limit)
+{
+    return firstReaching<false>(order, from, to, hp, limit);
 }
 
 // The stretches of the orderings to look at for low counts jlo..jhi: the
 // whole sorted list when every count is allowed, else one group per count.
+// `visit` is a generic lambda, compiled once per ordering.
 template <typename Visit>
 inline void forEachStretch(const LowTables &t, int32_t jlo, int32_t jhi, Visit visit)
 {
     if (jlo == 0 && jhi == t.bits) {
-        visit(Ordering{&t, nullptr}, 0, 1 << t.bits);
+        visit(WholeList{&t}, 0, 1 << t.bits);
         return;
     }
     for (int32_t j = jlo; j <= jhi; ++j) {
-        visit(Ordering{&t, t.byCount}, t.countStart[j], t.countStart[j + 1]);
+        visit(OneCount{&t}, t.countStart[j], t.countStart[j + 1]);
     }
 }
 

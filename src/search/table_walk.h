@@ -70,8 +70,8 @@ SUBSETPICK_NOINLINE bool openHighPart(Query &q, const LowTables &t, uint32_t wor
     const HighPart hp(fi, word, t.bits, sum);
     int32_t any = known;
     if (any < 0) {
-        any = firstReaching(Ordering{&t, nullptr}, 0, 1 << t.bits, hp, q.firstLimit(),
-                            Query::kFirstLimitStrict);
+        any = firstReaching<Query::kFirstLimitStrict>(WholeList{&t}, 0, 1 << t.bits, hp,
+                                                      q.firstLimit());
         if (!q.opens(t, any, [&](int32_t r) { return hp.total(t.sorted[r]); })) {
             return false;
         }
@@ -96,7 +96,8 @@ inline bool visitHighPart(Query &q, const LowTables &t, uint32_t word, int32_t c
         }
     }
     if (fi.exact && t.bucketWidth > 0.0) {
-        const int32_t any = bucketedRank(t, q.firstLimit() - sum, Query::kFirstLimitStrict);
+        const KeyTest<Query::kFirstLimitStrict> test{q.firstLimit() - sum};
+        const int32_t any = bucketedRank(t, test);
         if (!q.opens(t, any, [&](int32_t r) { return t.sorted[r] + sum; })) {
             return false;
         }
@@ -105,20 +106,16 @@ inline bool visitHighPart(Query &q, const LowTables &t, uint32_t word, int32_t c
     return openHighPart(q, t, word, chosen, sum, -1);
 }
 
-// The node with bits k..0 open, `chosen` items of sum `sum` set above it;
-// tightLo / tightHi: the path so far equals lo's / hi's.  True: stop.
+// A node's own tests: true when the walk stops; else *open says whether
+// to go below it.
 template <typename Query>
-bool visitNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightLo,
-               bool tightHi)
+inline bool testNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool *open)
 {
-    const FiniteItems &fi = *q.fi;
-    const LowTables *t = fi.low;
-    if (t != nullptr && k == t->bits - 1 && !tightLo && !tightHi) {
-        return visitHighPart(q, *t, word, chosen, sum);
-    }
+    *open = false;
     if (q.stopped()) {
         return true;
     }
+    const FiniteItems &fi = *q.fi;
     if (k < 0) {
         if (chosen < fi.minCount || chosen > fi.maxCount) {
             return false;
@@ -126,26 +123,77 @@ bool visitNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum, b
         return q.atWord(word, fi.exact ? sum : literalTotal(fi, word));
     }
     double low, high;
-    if (!nodeBounds(fi, k, chosen, sum, &low, &high) || !q.mayReach(low, high)) {
+    *open = nodeBounds(fi, k, chosen, sum, &low, &high) && q.mayReach(low, high);
+    return false;
+}
+
+// A node with bits k..0 open, `chosen` items of sum `sum` set above it, and
+// every word below it inside the word range: the bulk of any walk, so it
+// carries no bounds to follow.  True: stop.
+template <typename Query>
+bool visitFree(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum)
+{
+    const FiniteItems &fi = *q.fi;
+    const LowTables *t = fi.low;
+    if (t != nullptr && k == t->bits - 1) {
+        return visitHighPart(q, *t, word, chosen, sum);
+    }
+    bool open;
+    if (testNode(q, k, word, chosen, sum, &open)) {
+        return true;
+    }
+    if (!open) {
         return false;
     }
+    const uint32_t setWord = word | (1u << k);
+    const double setSum = sum + fi.value[k];
+    if (t != nullptr && k == t->bits) {
+        // Both children are high parts: taken here, a call level fewer for
+        // each of the many high parts.
+        if (q.setFirst()) {
+            return visitHighPart(q, *t, setWord, chosen + 1, setSum) ||
+                   visitHighPart(q, *t, word, chosen, sum);
+        }
+        return visitHighPart(q, *t, word, chosen, sum) ||
+               visitHighPart(q, *t, setWord, chosen + 1, setSum);
+    }
+    if (q.setFirst()) {
+        return visitFree(q, k - 1, setWord, chosen + 1, setSum) ||
+               visitFree(q, k - 1, word, chosen, sum);
+    }
+    return visitFree(q, k - 1, word, chosen, sum) ||
+           visitFree(q, k - 1, setWord, chosen + 1, setSum);
+}
+
+// A node on the path of lo (tightLo) or of hi (tightHi): only the children
+// inside the word range are visited, and one that leaves both paths is free.
+template <typename Query>
+bool visitBounded(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum, bool tightLo,
+                  bool tightHi)
+{
+    if (!tightLo && !tightHi) {
+        return visitFree(q, k, word, chosen, sum);
+    }
+    bool open;
+    if (testNode(q, k, word, chosen, sum, &open)) {
+        return true;
+    }
+    if (!open) {
+        return false;
+    }
+    const FiniteItems &fi = *q.fi;
     const uint32_t loBit = (q.lo >> k) & 1u;
     const uint32_t hiBit = (q.hi >> k) & 1u;
     for (int pass = 0; pass < 2; ++pass) {
-        const uint32_t bit = q.setFirst() ? static_cast<uint32_t>(1 - pass) : static_cast<uint32_t>(pass);
+        const uint32_t bit = static_cast<uint32_t>(q.setFirst() ? 1 - pass : pass);
         if ((tightLo && bit < loBit) || (tightHi && bit > hiBit)) {
             continue;
         }
-        const uint32_t childWord = bit != 0 ? word | (1u << k) : word;
-        const int32_t childChosen = chosen + static_cast<int32_t>(bit);
-        const double childSum = bit != 0 ? sum + fi.value[k] : sum;
-        const bool childLo = tightLo && bit == loBit;
-        const bool childHi = tightHi && bit == hiBit;
-        // A child that is a high part is taken here: a call level fewer for
-        // each of the many high parts.
-        const bool stop = t != nullptr && k == t->bits && !childLo && !childHi
-                              ? visitHighPart(q, *t, childWord, childChosen, childSum)
-                              : visitNode(q, k - 1, childWord, childChosen, childSum, childLo, childHi);
+        const bool stop =
+            bit != 0 ? visitBounded(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k],
+                                    tightLo && bit == loBit, tightHi && bit == hiBit)
+                     : visitBounded(q, k - 1, word, chosen, sum, tightLo && bit == loBit,
+                                    tightHi && bit == hiBit);
         if (stop) {
             return true;
         }
@@ -158,7 +206,7 @@ bool visitNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum, b
 template <typename Query>
 bool walkView(Query &q, bool boundedBelow, bool boundedAbove)
 {
-    return visitNode(q, q.fi->count - 1, 0, 0, 0.0, boundedBelow, boundedAbove);
+    return visitBounded(q, q.fi->count - 1, 0, 0, 0.0, boundedBelow, boundedAbove);
 }
 
 }  // namespace subsetpick_detail

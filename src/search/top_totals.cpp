@@ -196,11 +196,10 @@ struct TopQuery {
     {
         TopTotals &q = *list;
         const bool exact = fi->exact;
-        forEachStretch(n.t, n.jlo, n.jhi, [&](const Ordering &order, int32_t from, int32_t to) {
+        forEachStretch(n.t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
             // The whole sorted list was searched for this limit by the first
             // look.
-            int32_t i = order.ranks == nullptr ? n.any
-                                               : firstReaching(order, from, to, n.hp, q.ceiling, true);
+            int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
             while (i > from && !q.reachedCeiling) {
                 const double total = n.hp.total(order.total(i - 1));
                 if (belowTopTotals(q, total)) {
@@ -210,7 +209,7 @@ struct TopQuery {
                 // total, whose words are in ascending order; otherwise
                 // several running totals may round to it, so look at each
                 // word.
-                const int32_t r = firstReaching(order, from, i, n.hp, total, false);
+                const int32_t r = firstNotBelow(order, from, i, n.hp, total);
                 uint32_t low = order.word(r);
                 if (!exact) {
                     for (int32_t j = r; j < i; ++j) {

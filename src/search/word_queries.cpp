@@ -51,14 +51,14 @@ struct RangeQuery {
     bool atHighPart(const HighPartNode &n)
     {
         const LowTables &t = n.t;
-        const Ordering all{&t, nullptr};
+        const WholeList all{&t};
         bool have = false;
         uint32_t bestLow = 0;
         // On dense sums the wanted range holds a few low words of the whole
         // sorted list: looking at them one by one (count test included)
         // gives the same answer as one search per allowed count, for much
         // less.
-        const int32_t last = firstReaching(all, n.any, 1 << t.bits, n.hp, highTotal, true);
+        const int32_t last = firstAbove(all, n.any, 1 << t.bits, n.hp, highTotal);
         if (last - n.any <= kDirectScan) {
             for (int32_t i = n.any; i < last; ++i) {
                 const uint32_t w = t.byTotal[i];
@@ -68,9 +68,9 @@ struct RangeQuery {
                 }
             }
         } else {
-            forEachStretch(t, n.jlo, n.jhi, [&](const Ordering &order, int32_t from, int32_t to) {
-                const int32_t i0 = firstReaching(order, from, to, n.hp, lowTotal, false);
-                const int32_t i1 = firstReaching(order, i0, to, n.hp, highTotal, true);
+            forEachStretch(t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
+                const int32_t i0 = firstNotBelow(order, from, to, n.hp, lowTotal);
+                const int32_t i1 = firstAbove(order, i0, to, n.hp, highTotal);
                 for (int32_t i = i0; i < i1; ++i) {
                     const uint32_t w = order.word(i);
                     if (!have || better(w, bestLow)) {
@@ -165,8 +165,8 @@ struct MaxQuery {
                 return false;
             }
         }
-        forEachStretch(t, n.jlo, n.jhi, [&](const Ordering &order, int32_t from, int32_t to) {
-            const int32_t i1 = firstReaching(order, from, to, n.hp, ceiling, true);
+        forEachStretch(t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
+            const int32_t i1 = firstAbove(order, from, to, n.hp, ceiling);
             if (i1 > from) {
                 const double total = n.hp.total(order.total(i1 - 1));
                 if (!haveBest || total > best) {
