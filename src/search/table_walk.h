@@ -6,8 +6,10 @@
 // Word order.  Visiting "clear" before "set" meets words in increasing
 // order, "set" before "clear" in decreasing order.  A word range [lo, hi]
 // is kept by following the bits of lo and hi while the path is tight
-// against them; a high part is answered from the tables only when neither
-// bound is tight any more, so that every one of its low words is in range.
+// against them (visitBounded); a high part is answered from the tables only
+// when neither bound is tight any more, so that every one of its low words
+// is in range.  Below the node where the path leaves both bounds, the bulk
+// of any walk, there is nothing to follow (visitFree).
 //
 // What the walk asks of a query (a struct; see word_queries.cpp and
 // top_totals.cpp):

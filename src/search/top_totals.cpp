@@ -75,7 +75,6 @@ bool belowTopTotals(const TopTotals &q, double total)
     return q.count == kTopTotals && total < q.total[kTopTotals - 1];
 }
 
-
 // The pass over every word, as a query of the table walk: larger totals
 // first, each fitting total offered to the list.
 struct TopQuery {
