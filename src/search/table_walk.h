@@ -131,15 +131,13 @@ inline bool testNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double 
 
 // A node with bits k..0 open, `chosen` items of sum `sum` set above it, and
 // every word below it inside the word range: the bulk of any walk, so it
-// carries no bounds to follow.  True: stop.
+// carries no bounds to follow.  Not a high part: those are taken by the
+// caller.  True: stop.
 template <typename Query>
 bool visitFree(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum)
 {
     const FiniteItems &fi = *q.fi;
     const LowTables *t = fi.low;
-    if (t != nullptr && k == t->bits - 1) {
-        return visitHighPart(q, *t, word, chosen, sum);
-    }
     bool open;
     if (testNode(q, k, word, chosen, sum, &open)) {
         return true;
@@ -174,7 +172,9 @@ bool visitBounded(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum
                   bool tightHi)
 {
     if (!tightLo && !tightHi) {
-        return visitFree(q, k, word, chosen, sum);
+        const LowTables *t = q.fi->low;
+        return t != nullptr && k == t->bits - 1 ? visitHighPart(q, *t, word, chosen, sum)
+                                                : visitFree(q, k, word, chosen, sum);
     }
     bool open;
     if (testNode(q, k, word, chosen, sum, &open)) {
