@@ -123,8 +123,6 @@ inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double 
     return true;
 }
 
-// A node whose open bits are exactly the low-table positions: the chosen
-
 // Item counts the open positions below a node may add: [jlo, jhi].
 inline void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int32_t *jlo, int32_t *jhi)
 {

@@ -1,8 +1,10 @@
 // The questions the searches for the final list ask, behind one interface
 // with two engines:
 //
-//   largestTotal(&t)          the largest fitting total of all words
-//   largestTotalUpTo(hi, &t)  the largest fitting total among words 1..hi
+//   smallestRemainder(hi, &F)  F = float(target - t), t the largest fitting
+//                             total among words 1..hi: the stored value of
+//                             their smallest remainder (asked first with
+//                             hi = every word)
 //   find(lo, hi, a, b, fwd, &w)  the first (fwd) or last word in [lo, hi]
 //                             with a count in range and a total in [a, b]
 //   first(lo, hi, a, b, &w, budget)  find forward, within a node budget
@@ -10,7 +12,10 @@
 // TableQueries searches the bits with the low tables and the list of top
 // totals; VectorQueries looks at every count vector of the runs of equal
 // values, for inputs that have few of them; SplitQueries asks two
-// TableQueries, for the words without and with a split-off lowest item.
+// TableQueries, for the words without and with a split-off small item.
+// Only SplitQueries can be undecided (a bound inside a band of totals); it
+// then answers "none" to everything, and its caller starts again without
+// the split.
 #ifndef SUBSETPICK_SEARCH_QUERIES_H
 #define SUBSETPICK_SEARCH_QUERIES_H
 
@@ -26,19 +31,31 @@ namespace subsetpick_detail {
 
 struct TableQueries {
     const FiniteItems *fi;
-    TopTotals top;  // filled by largestTotal, which the search from the end asks first
+    TopTotals top;    // filled by the first largestTotalUpTo, over every word
+    int32_t topState;  // 0: not filled yet; 1: filled; -1: no word fits
 
-    bool largestTotal(double *total)
-    {
-        if (!findTopTotals(*fi, &top)) {
-            return false;
-        }
-        *total = top.total[0];
-        return true;
-    }
     bool largestTotalUpTo(uint32_t hi, double *total)
     {
+        if (topState == 0) {
+            topState = findTopTotals(*fi, &top) ? 1 : -1;
+        }
+        if (topState < 0) {
+            return false;
+        }
+        if (hi == fi->fullWord) {
+            *total = top.total[0];
+            return true;
+        }
         return largestTotalFromTop(*fi, top, hi, total);
+    }
+    bool smallestRemainder(uint32_t hi, float *rounded)
+    {
+        double total;
+        if (!largestTotalUpTo(hi, &total)) {
+            return false;
+        }
+        *rounded = static_cast<float>(fi->target - total);
+        return true;
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
@@ -57,10 +74,16 @@ struct VectorQueries {
     const RunView *view;
     uint32_t fullWord;
 
-    bool largestTotal(double *total) { return runsLargestTotalUpTo(*view, fullWord, total); }
-    bool largestTotalUpTo(uint32_t hi, double *total)
+    double target;
+
+    bool smallestRemainder(uint32_t hi, float *rounded)
     {
-        return hi != 0 && runsLargestTotalUpTo(*view, hi, total);
+        double total;
+        if (hi == 0 || !runsLargestTotalUpTo(*view, hi, &total)) {
+            return false;
+        }
+        *rounded = static_cast<float>(target - total);
+        return true;
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
@@ -90,35 +113,64 @@ struct SplitQueries {
     bool aloneCounts;      // one item is an allowed count
     int32_t minCount, maxCount;
     double target;
+    bool undecided;  // a bound fell inside a band: every answer since is "none"
 
     TableQueries &half(bool withItem)
     {
         others->minCount = withItem ? minCount - 1 : minCount;
         others->maxCount = withItem ? maxCount - 1 : maxCount;
-        others->target = withItem ? split->highestSumFor(target) : target;
+        others->target = withItem ? split->highestSumFor(target, &undecided) : target;
         return withItem ? with : without;
     }
 
-    bool largestTotal(double *total)
-    {
-        double t0 = 0.0, s1 = 0.0;
-        const bool have0 = half(false).largestTotal(&t0);
-        const bool have1 = half(true).largestTotal(&s1);
-        return combineLargest(have0, t0, have1, s1, true, total);
-    }
-    bool largestTotalUpTo(uint32_t hi, double *total)
+    // The largest literal total is known only to lie in the band of the
+    // largest sum with the item; what the caller needs is its remainder's
+    // float, which the band decides unless it straddles a rounding boundary.
+    bool smallestRemainder(uint32_t hi, float *rounded)
     {
         double t0 = 0.0, s1 = 0.0;
         const int64_t u0 = lastBelow(hi, 0), u1 = lastBelow(hi, 1);
         const bool have0 = u0 >= 1 && half(false).largestTotalUpTo(static_cast<uint32_t>(u0), &t0);
         const bool have1 = u1 >= 1 && half(true).largestTotalUpTo(static_cast<uint32_t>(u1), &s1);
-        return combineLargest(have0, t0, have1, s1, hi >= aloneWord(), total);
+        if (undecided) {
+            return false;
+        }
+        // Exact totals: the words without the item, and the item alone.
+        bool haveExact = have0;
+        double exact = t0;
+        if (hi >= aloneWord() && aloneCounts && split->item <= target) {
+            exact = haveExact && exact >= split->item ? exact : split->item;
+            haveExact = true;
+        }
+        double largest = exact;
+        if (have1) {
+            double low, high;
+            split->totalsWith(s1, &low, &high);
+            if (!haveExact || low > exact) {
+                const float fromHigh = static_cast<float>(target - high);
+                const float fromLow = static_cast<float>(target - low);
+                if (!(fromHigh == fromLow)) {
+                    undecided = true;
+                    return false;
+                }
+                *rounded = fromHigh;
+                return true;
+            }
+            if (high > exact) {
+                undecided = true;  // the two largest may be either way round
+                return false;
+            }
+        } else if (!haveExact) {
+            return false;
+        }
+        *rounded = static_cast<float>(target - largest);
+        return true;
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
         Best best{forward, false, 0};
-        if (lo > hi || !(lowTotal <= highTotal)) {
+        if (undecided || lo > hi || !(lowTotal <= highTotal)) {
             return false;
         }
         uint32_t u;
@@ -127,20 +179,22 @@ struct SplitQueries {
             half(false).find(ulo, uhi, lowTotal, highTotal, forward, &u)) {
             best.offer(insert(u, 0));
         }
-        if (range(lo, hi, 1, &ulo, &uhi) &&
-            half(true).find(ulo, uhi, split->lowestSumFor(lowTotal),
-                            split->highestSumFor(highTotal), forward, &u)) {
-            best.offer(insert(u, 1));
+        if (range(lo, hi, 1, &ulo, &uhi)) {
+            const double lowSum = split->lowestSumFor(lowTotal, &undecided);
+            const double highSum = split->highestSumFor(highTotal, &undecided);
+            if (half(true).find(ulo, uhi, lowSum, highSum, forward, &u)) {
+                best.offer(insert(u, 1));
+            }
         }
         offerAlone(lo, hi, lowTotal, highTotal, &best);
         *word = best.word;
-        return best.have;
+        return best.have && !undecided;
     }
     SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
                        uint32_t *word, NodeBudget *budget)
     {
         Best best{true, false, 0};
-        if (lo > hi || !(lowTotal <= highTotal)) {
+        if (undecided || lo > hi || !(lowTotal <= highTotal)) {
             return SearchResult::Absent;
         }
         uint32_t u;
@@ -155,9 +209,9 @@ struct SplitQueries {
             }
         }
         if (range(lo, hi, 1, &ulo, &uhi)) {
-            const SearchResult r =
-                half(true).first(ulo, uhi, split->lowestSumFor(lowTotal),
-                                 split->highestSumFor(highTotal), &u, budget);
+            const double lowSum = split->lowestSumFor(lowTotal, &undecided);
+            const double highSum = split->highestSumFor(highTotal, &undecided);
+            const SearchResult r = half(true).first(ulo, uhi, lowSum, highSum, &u, budget);
             if (r == SearchResult::Exhausted) {
                 return r;
             }
@@ -167,7 +221,7 @@ struct SplitQueries {
         }
         offerAlone(lo, hi, lowTotal, highTotal, &best);
         *word = best.word;
-        return best.have ? SearchResult::Found : SearchResult::Absent;
+        return best.have && !undecided ? SearchResult::Found : SearchResult::Absent;
     }
 
   private:
@@ -239,23 +293,6 @@ struct SplitQueries {
             split->item <= highTotal) {
             best->offer(aloneWord());
         }
-    }
-    bool combineLargest(bool have0, double t0, bool have1, double s1, bool aloneInRange,
-                        double *total) const
-    {
-        bool have = have0;
-        double best = t0;
-        if (have1) {
-            const double t1 = split->totalWith(s1);
-            best = have && best >= t1 ? best : t1;
-            have = true;
-        }
-        if (aloneInRange && aloneCounts && split->item <= target) {
-            best = have && best >= split->item ? best : split->item;
-            have = true;
-        }
-        *total = best;
-        return have;
     }
 };
 

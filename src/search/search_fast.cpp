@@ -25,8 +25,10 @@
 //      the count vectors (count_vectors.h) when the runs of equal values
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
 //      top_totals.h), over the other items twice when a small item
-//      splits off (small_item_split.h: the lowest one, or one that no
-//      addition rounds, among items of both signs);
+//      splits off (small_item_split.h: the lowest one, one that no
+//      addition rounds, or one whose rounding a band bounds, among items
+//      of both signs; a band that cannot decide a query sends the search
+//      back to the view as it is);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -101,13 +103,14 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
                         &runs)) {
         return false;
     }
-    VectorQueries queries{&runs, fi.fullWord};
+    VectorQueries queries{&runs, fi.fullWord, fi.target};
     *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
     return true;
 }
 
 // The finite region over the other items, twice, when a small item
-// splits off; false, with nothing done, when it does not.
+// splits off; false, with nothing done, when it does not, or when a query
+// fell inside a band of totals that the split could not decide.
 SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, float tolerance,
                                          BestList *best, bool *stopped)
 {
@@ -129,10 +132,22 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     LowTables low;
     buildLowTables(others, &low);
     others.low = low.bits > 0 ? &low : nullptr;
-    SplitQueries queries{&split,        &others,      {&others, {}}, {&others, {}},
-                         fi.minCount <= 1 && fi.maxCount >= 1, fi.minCount, fi.maxCount,
-                         fi.target};
-    *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
+    SplitQueries queries{&split,
+                         &others,
+                         {&others, {}, 0},
+                         {&others, {}, 0},
+                         fi.minCount <= 1 && fi.maxCount >= 1,
+                         fi.minCount,
+                         fi.maxCount,
+                         fi.target,
+                         false};
+    BestList list = *best;
+    const bool stops = searchFiniteRegion(queries, fi, first, tolerance, &list);
+    if (queries.undecided) {
+        return false;
+    }
+    *best = list;
+    *stopped = stops;
     return true;
 }
 
@@ -147,7 +162,7 @@ SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
     LowTables low;
     buildLowTables(*fi, &low);
     fi->low = low.bits > 0 ? &low : nullptr;
-    TableQueries queries{fi, {}};
+    TableQueries queries{fi, {}, 0};
     return searchFiniteRegion(queries, *fi, first, tolerance, best);
 }
 

@@ -7,64 +7,97 @@
 
 namespace subsetpick_detail {
 
-double SmallItemSplit::totalWith(double s) const
+// By binade: what is left of m depends on the binade of s alone.
+static double totalByBinade(const SmallItemSplit &split, double s)
 {
-    if (carriedWhole) {
-        return s + item;  // exact for every s in [-sumLimit, sumLimit]
-    }
     // Sums outside the binades of real sums are only candidate bounds; any
     // value in [s, s + unit / 2] keeps them ordered.
     const int q = std::ilogb(s);
-    if (q < firstBinade) {
-        return s + item;
+    if (q < split.firstBinade) {
+        return s + split.item;
     }
-    return s + carried[(q > lastBinade ? lastBinade : q) - firstBinade];
+    return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
 
-// Carried whole: the sums are multiples k * unit with |k * unit| <= sumLimit,
-// where s + m is exact, so each candidate is tested as the walk would add it.
-static double carriedLowestSumFor(const SmallItemSplit &split, double a)
+void SmallItemSplit::totalsWith(double s, double *low, double *high) const
 {
-    if (std::isnan(a) || a > split.sumLimit + split.item) {
+    if (kind == SplitKind::ByBinade) {
+        *low = *high = totalByBinade(*this, s);
+        return;
+    }
+    const double centre = s + item;  // exact when carried whole
+    *low = centre - band;
+    *high = centre + band;
+}
+
+// Carried or banded: the sums are multiples k * unit with |k * unit| <=
+// sumLimit; each candidate is tested as its band says.  +1: every total of
+// the sum k * unit is at least a; -1: every one is below a; 0: some of each
+// may be.
+static int sideOfLow(const SmallItemSplit &split, double k, double a)
+{
+    double low, high;
+    split.totalsWith(k * split.unit, &low, &high);
+    return low >= a ? 1 : (high < a ? -1 : 0);
+}
+
+static int sideOfHigh(const SmallItemSplit &split, double k, double b)
+{
+    double low, high;
+    split.totalsWith(k * split.unit, &low, &high);
+    return high <= b ? 1 : (low > b ? -1 : 0);
+}
+
+static double sumsLowestFor(const SmallItemSplit &split, double a, bool *undecided)
+{
+    const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
+    if (std::isnan(a) || sideOfLow(split, most, a) < 0) {
         return INFINITY;
     }
-    if (a <= -split.sumLimit + split.item) {
+    if (sideOfLow(split, -most, a) > 0) {
         return -INFINITY;
     }
-    const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
+    // The side grows with k: find the first k not wholly below a, from an
+    // estimate that is off by a step or two at most.
     double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.item) / split.unit)));
-    while (k > -most && (k - 1.0) * split.unit + split.item >= a) {
+    while (k > -most && sideOfLow(split, k - 1.0, a) >= 0) {
         k -= 1.0;
     }
-    while (k * split.unit + split.item < a) {
-        k += 1.0;  // ends at k <= most: a <= sumLimit + m
+    while (sideOfLow(split, k, a) < 0) {
+        k += 1.0;  // ends at k <= most
+    }
+    if (sideOfLow(split, k, a) == 0) {
+        *undecided = true;
     }
     return k * split.unit;
 }
 
-static double carriedHighestSumFor(const SmallItemSplit &split, double b)
+static double sumsHighestFor(const SmallItemSplit &split, double b, bool *undecided)
 {
-    if (std::isnan(b) || b < -split.sumLimit + split.item) {
+    const double most = split.sumLimit / split.unit;
+    if (std::isnan(b) || sideOfHigh(split, -most, b) < 0) {
         return -INFINITY;
     }
-    if (b >= split.sumLimit + split.item) {
+    if (sideOfHigh(split, most, b) > 0) {
         return INFINITY;
     }
-    const double most = split.sumLimit / split.unit;
     double k = std::fmax(-most, std::fmin(most, std::floor((b - split.item) / split.unit)));
-    while (k < most && (k + 1.0) * split.unit + split.item <= b) {
+    while (k < most && sideOfHigh(split, k + 1.0, b) >= 0) {
         k += 1.0;
     }
-    while (k * split.unit + split.item > b) {
-        k -= 1.0;  // ends at k >= -most: b >= -sumLimit + m
+    while (sideOfHigh(split, k, b) < 0) {
+        k -= 1.0;  // ends at k >= -most
+    }
+    if (sideOfHigh(split, k, b) == 0) {
+        *undecided = true;
     }
     return k * split.unit;
 }
 
-double SmallItemSplit::lowestSumFor(double a) const
+double SmallItemSplit::lowestSumFor(double a, bool *undecided) const
 {
-    if (carriedWhole) {
-        return carriedLowestSumFor(*this, a);
+    if (kind != SplitKind::ByBinade) {
+        return sumsLowestFor(*this, a, undecided);
     }
     if (std::isnan(a)) {
         return INFINITY;
@@ -72,33 +105,33 @@ double SmallItemSplit::lowestSumFor(double a) const
     if (!(a > 0.0)) {
         return -INFINITY;
     }
-    if (a > totalWith(largestSum)) {
+    if (a > totalByBinade(*this, largestSum)) {
         return INFINITY;
     }
-    // totalWith(s) lies in [s, s + unit / 2): the answer is one of the two
+    // The total lies in [s, s + unit / 2): the answer is one of the two
     // multiples of unit at or just below a.  a / unit is below 2^53 here.
     const double k = std::ceil(a / unit);
     const double below = (k - 1.0) * unit;
-    if (below > 0.0 && totalWith(below) >= a) {
+    if (below > 0.0 && totalByBinade(*this, below) >= a) {
         return below;
     }
     return k * unit;
 }
 
-double SmallItemSplit::highestSumFor(double b) const
+double SmallItemSplit::highestSumFor(double b, bool *undecided) const
 {
-    if (carriedWhole) {
-        return carriedHighestSumFor(*this, b);
+    if (kind != SplitKind::ByBinade) {
+        return sumsHighestFor(*this, b, undecided);
     }
     if (std::isnan(b) || b < 0.0) {
         return -INFINITY;
     }
-    if (b >= totalWith(largestSum)) {
+    if (b >= totalByBinade(*this, largestSum)) {
         return INFINITY;
     }
     const double k = std::floor(b / unit);
     const double at = k * unit;
-    if (at > 0.0 && totalWith(at) <= b) {
+    if (at > 0.0 && totalByBinade(*this, at) <= b) {
         return at;
     }
     return (k - 1.0) * unit;
@@ -144,35 +177,16 @@ static bool carriesWhole(const FiniteItems &view, const FiniteItems &others, dou
     if (!(magnitude < std::ldexp(1.0, 53 + f) - std::fabs(m))) {
         return false;
     }
-    split->carriedWhole = true;
+    split->kind = SplitKind::CarriedWhole;
     split->sumLimit = magnitude;
     return true;
 }
 
-bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
-                            SmallItemSplit *split)
+// By binade (see the header): m the lowest item, every item positive, and
+// every word passing through the first binade that rounds m.
+static bool roundsByBinade(const FiniteItems &others, double m, int32_t position,
+                           SmallItemSplit *split)
 {
-    if (view.count < 2 || !others.exact || others.count < 1 || view.value[position] == 0.0) {
-        return false;
-    }
-    int lowest = 100000;
-    for (int32_t k = 0; k < others.count; ++k) {
-        const int e = others.value[k] == 0.0 ? 100000 : lowestBitExponent(others.value[k]);
-        lowest = e < lowest ? e : lowest;
-    }
-    if (lowest == 100000) {
-        return false;  // the others are zeros
-    }
-    const double m = view.value[position];
-    split->position = position;
-    split->carriedWhole = false;
-    split->item = m;
-    split->unit = std::ldexp(1.0, lowest);
-    split->largestSum = others.prefix[others.count];  // exact
-    split->sumLimit = 0.0;
-    if (carriesWhole(view, others, m, lowest, split)) {
-        return true;
-    }
     if (position != 0 || !(m > 0.0) || !(others.value[0] > 0.0) || !(2.0 * m < split->unit)) {
         return false;
     }
@@ -196,7 +210,64 @@ bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const Fini
         g = next;
         split->carried[q - split->firstBinade] = g;
     }
+    split->kind = SplitKind::ByBinade;
     return true;
+}
+
+// Carried in a band (see the header).  u = ulp(M) bounds the spacing at
+// every running total but one binade; the band is 4u.  Asked for:
+//   - every spacing met at most unit / 4, so that the others' partial sums,
+//     multiples of unit, are multiples of twice it (4u <= unit / 4);
+//   - what is left of m below unit / 4 in magnitude: |m| + 4u <= unit / 4;
+//   - m well clear of the grid of the sums, |m| >= 8 * band: bounds derived
+//     from the target and from floats lie on or near that grid, and a band
+//     reaching them would leave every such query undecided.
+// Only where the view's sums are inexact: otherwise the view is exact as it is.
+static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, double m,
+                          SmallItemSplit *split)
+{
+    if (view.exact) {
+        return false;
+    }
+    double othersMagnitude = 0.0;
+    for (int32_t k = 0; k < others.count; ++k) {
+        othersMagnitude += std::fabs(others.value[k]);  // exact: the others' sums are
+    }
+    const double u = std::ldexp(1.0, std::ilogb(othersMagnitude + std::fabs(m)) - 52);
+    const double band = 4.0 * u;
+    const double quarter = split->unit / 4.0;
+    if (!(band <= quarter) || !(std::fabs(m) + band <= quarter) || !(std::fabs(m) >= 8.0 * band)) {
+        return false;
+    }
+    split->kind = SplitKind::Banded;
+    split->sumLimit = othersMagnitude;
+    split->band = band;
+    return true;
+}
+
+bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
+                            SmallItemSplit *split)
+{
+    if (view.count < 2 || !others.exact || others.count < 1 || view.value[position] == 0.0) {
+        return false;
+    }
+    int lowest = 100000;
+    for (int32_t k = 0; k < others.count; ++k) {
+        const int e = others.value[k] == 0.0 ? 100000 : lowestBitExponent(others.value[k]);
+        lowest = e < lowest ? e : lowest;
+    }
+    if (lowest == 100000) {
+        return false;  // the others are zeros
+    }
+    const double m = view.value[position];
+    split->position = position;
+    split->item = m;
+    split->unit = std::ldexp(1.0, lowest);
+    split->largestSum = others.prefix[others.count];  // exact
+    split->sumLimit = 0.0;
+    split->band = 0.0;
+    return carriesWhole(view, others, m, lowest, split) ||
+           roundsByBinade(others, m, position, split) || carriedInBand(view, others, m, split);
 }
 
 }  // namespace subsetpick_detail

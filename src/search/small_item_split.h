@@ -24,6 +24,24 @@
 // total is S + m exactly, wherever m sits among the others (it need not be
 // the lowest item, nor positive).
 //
+// Carried in a band.  Otherwise, still with the others multiples of 2^e
+// with exact partial sums (I) and |m| well below 2^(e-1), a running total of
+// a word holding m is I + g, g what is left of m, and each addition rounds
+// only g, to a multiple of the spacing s of the binade it lands in (I is a
+// multiple of 2s).  Once g is a multiple of s, rounding to a spacing no
+// coarser is exact, so g changes only when the spacing exceeds every earlier
+// one: by at most half of each such spacing, a sum below the largest, which
+// is at most ulp(2M) = 2 ulp(M), M the sum of all the magnitudes.  So the
+// literal total lies within 2 ulp(M) of the real S + m, and s + m computed
+// in double within half an ulp(M) more: [s + m - band, s + m + band] with
+// band = 4 ulp(M) holds it, however the word's path goes.  While a query's
+// bound lies outside every such band, it sorts the sums s as it sorts the
+// words; a bound inside one (where the literal totals of one sum s fall on
+// both sides of it) leaves the query undecided, and the caller searches
+// the view without the split instead.  With m far from the others' grid
+// (1e-10 among halves, say), the bands are about 1e-12 wide and the bounds,
+// all derived from the target and from floats, lie at least m away.
+//
 // So the words holding m are the words of the other items, one count more,
 // with a total range mapped back to a range of S; those without m are the
 // words of the other items as they are; and the word of m alone stands by
@@ -37,24 +55,36 @@
 
 namespace subsetpick_detail {
 
+enum class SplitKind {
+    ByBinade,      // m lowest, rounded binade by binade: the total follows from s
+    CarriedWhole,  // no addition rounds m: totalWith(s) = s + m exactly
+    Banded,        // the literal total lies in [s + m - band, s + m + band]
+};
+
 struct SmallItemSplit {
     int32_t position;     // m's position in the view
-    bool carriedWhole;    // no addition rounds m: totalWith(s) = s + m
+    SplitKind kind;
     double item;          // m
     double unit;          // 2^e
     double largestSum;    // S of all the other items
     int32_t firstBinade;  // binade of the smallest other item
     int32_t lastBinade;   // binade of largestSum
     double carried[64];   // carried[q - firstBinade]: what is left of m at binade q
-    double sumLimit;      // carried whole: every sum s of other items is in [-sumLimit, sumLimit]
+    double sumLimit;      // carried or banded: every sum s of other items is in [-sumLimit, sumLimit]
+    double band;          // banded: half the width of the band of literal totals; else 0
 
-    // The literal total of m with other items of exact sum s (s > 0 unless
-    // carried whole).
-    double totalWith(double s) const;
-    // Smallest sum s of other items with totalWith(s) >= a (-inf: every s).
-    double lowestSumFor(double a) const;
-    // Largest sum s of other items with totalWith(s) <= b (+inf: every s).
-    double highestSumFor(double b) const;
+    // The literal totals of m with other items of exact sum s (s > 0 when
+    // rounded by binade) lie in [*low, *high]; the two are equal unless
+    // banded.
+    void totalsWith(double s, double *low, double *high) const;
+    // Smallest sum s of other items whose literal totals with m are all at
+    // least a (-inf: every s; +inf: none).  Banded: *undecided is set when
+    // the totals of some sum s fall on both sides of a (the answer is then
+    // meaningless); left alone otherwise.
+    double lowestSumFor(double a, bool *undecided) const;
+    // Largest sum s of other items whose literal totals with m are all at
+    // most b (+inf: every s; -inf: none), likewise.
+    double highestSumFor(double b, bool *undecided) const;
 };
 
 // The position of the item to split off: the one with the lowest last bit
@@ -62,7 +92,9 @@ struct SmallItemSplit {
 int32_t splitPosition(const FiniteItems &view);
 
 // `view`: the finite view; `others`: the view without the item at
-// `position` (exact).  False when neither argument above holds for them.
+// `position` (exact).  False when none of the arguments above holds for
+// them.  Carried whole and by binade are tried first: their totals are
+// exact, so no query is ever undecided.
 bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
                             SmallItemSplit *split);
 
