@@ -214,6 +214,43 @@ const std::vector<AgainstWalk> &rows()
                  47.0f, 53.0f, 58.0f, 62.0f, 66.0f, 71.0f, 75.0f, 79.0f, 83.0f, 88.0f, 92.0f, 97.0f},
                 0.0f, 0),
          480.5f},
+        // Far below the halves' bits (1e-10 among amounts adding up to
+        // 1500), a small item is rounded along each word's path, down
+        // through the negatives and up again: no function of the exact sum
+        // gives the literal total, but a band of a few 1e-13 around it does.
+        {"1e-10 among halves of both signs: split off in a band",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.01562772e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f},
+                0.0f, 0),
+         150.45f},
+        {"the same negative, with the target a twentieth below the grid",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 -1.01562772e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f},
+                0.0f, 0),
+         150.45f},
+        {"two small items among integers adding up to 1500: both split off in a band",
+         padded({5.27566845e-05f, 6.4230494e-06f, -150.0f, -66.0f, 160.0f, 120.0f, 98.0f, 140.0f,
+                 94.0f, 181.0f, 155.0f, 117.0f, 41.0f, 44.0f},
+                0.0f, 0),
+         450.5f},
+        {"22 items, two small ones in a band: the split at the shipped table size",
+         padded({5.27566845e-05f, 6.4230494e-06f, -150.0f, -66.0f, 160.0f, 120.0f, 98.0f, 140.0f,
+                 94.0f, 181.0f, 155.0f, 117.0f, 41.0f, 44.0f, 60.0f, 20.0f, -15.0f, 81.0f, 55.0f,
+                 90.0f, 17.0f, 99.0f},
+                0.0f, 0),
+         750.5f},
+        {"22 items, 1e-10 among halves in a band: the split at the shipped table size",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.01562772e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f,
+                 36.0f},
+                0.0f, 0),
+         375.45f},
+        // The best remainder is about 2e-9 here, where floats lie 2e-16
+        // apart: the band cannot tell which float it rounds to, and the
+        // search goes back to the view as it is.
+        {"a negative small item and a subnormal target: the band undecided",
+         padded({-62.0f, -2.09932294e-09f, 1.0f, 8.0f, 8.5f, 12.5f, 53.5f, 54.0f}, 60.0f, 4),
+         1.40129846e-45f},
         {"a tiny item between the negatives and the positives vanishes",
          padded({-7.0f, -3.0f, 1.0e-30f, 2.0f, 4.0f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f, 13.0f}, 3.0f, 2),
          20.5f},

@@ -179,15 +179,18 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint
     completeView(fi);
 }
 
-void prepareViewWithout(const FiniteItems &view, int32_t position, FiniteItems *others)
+void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *others)
 {
-    others->count = view.count - 1;
     others->minCount = view.minCount;
     others->maxCount = view.maxCount;
     others->target = view.target;
-    for (int32_t k = 0; k < others->count; ++k) {
-        others->value[k] = view.value[k < position ? k : k + 1];
+    int32_t count = 0;
+    for (int32_t k = 0; k < view.count; ++k) {
+        if (!((dropped >> k) & 1u)) {
+            others->value[count++] = view.value[k];
+        }
     }
+    others->count = count;
     completeView(others);
 }
 

@@ -69,8 +69,9 @@ uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count);
 // taken as zeros; no low tables yet.
 void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
                         FiniteItems *fi);
-// The view without the item at `position`, the same count window and target.
-void prepareViewWithout(const FiniteItems &view, int32_t position, FiniteItems *others);
+// The view without the items of `dropped` (a mask of positions), the same
+// count window and target.
+void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *others);
 
 void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);
 

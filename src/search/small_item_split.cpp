@@ -1,4 +1,4 @@
-// A small item split off; see small_item_split.h.
+// Small items split off; see small_item_split.h.
 #include "search/small_item_split.h"
 
 #include "search/thresholds.h"
@@ -19,13 +19,13 @@ static double totalByBinade(const SmallItemSplit &split, double s)
     return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
 
-void SmallItemSplit::totalsWith(double s, double *low, double *high) const
+void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) const
 {
     if (kind == SplitKind::ByBinade) {
         *low = *high = totalByBinade(*this, s);
         return;
     }
-    const double centre = s + item;  // exact when carried whole
+    const double centre = s + comboSum[c];  // exact when carried whole
     *low = centre - band;
     *high = centre + band;
 }
@@ -34,70 +34,70 @@ void SmallItemSplit::totalsWith(double s, double *low, double *high) const
 // sumLimit; each candidate is tested as its band says.  +1: every total of
 // the sum k * unit is at least a; -1: every one is below a; 0: some of each
 // may be.
-static int sideOfLow(const SmallItemSplit &split, double k, double a)
+static int sideOfLow(const SmallItemSplit &split, int32_t c, double k, double a)
 {
     double low, high;
-    split.totalsWith(k * split.unit, &low, &high);
+    split.totalsWith(k * split.unit, c, &low, &high);
     return low >= a ? 1 : (high < a ? -1 : 0);
 }
 
-static int sideOfHigh(const SmallItemSplit &split, double k, double b)
+static int sideOfHigh(const SmallItemSplit &split, int32_t c, double k, double b)
 {
     double low, high;
-    split.totalsWith(k * split.unit, &low, &high);
+    split.totalsWith(k * split.unit, c, &low, &high);
     return high <= b ? 1 : (low > b ? -1 : 0);
 }
 
-static double sumsLowestFor(const SmallItemSplit &split, double a, bool *undecided)
+static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a, bool *undecided)
 {
     const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
-    if (std::isnan(a) || sideOfLow(split, most, a) < 0) {
+    if (std::isnan(a) || sideOfLow(split, c, most, a) < 0) {
         return INFINITY;
     }
-    if (sideOfLow(split, -most, a) > 0) {
+    if (sideOfLow(split, c, -most, a) > 0) {
         return -INFINITY;
     }
     // The side grows with k: find the first k not wholly below a, from an
     // estimate that is off by a step or two at most.
-    double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.item) / split.unit)));
-    while (k > -most && sideOfLow(split, k - 1.0, a) >= 0) {
+    double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.comboSum[c]) / split.unit)));
+    while (k > -most && sideOfLow(split, c, k - 1.0, a) >= 0) {
         k -= 1.0;
     }
-    while (sideOfLow(split, k, a) < 0) {
+    while (sideOfLow(split, c, k, a) < 0) {
         k += 1.0;  // ends at k <= most
     }
-    if (sideOfLow(split, k, a) == 0) {
+    if (sideOfLow(split, c, k, a) == 0) {
         *undecided = true;
     }
     return k * split.unit;
 }
 
-static double sumsHighestFor(const SmallItemSplit &split, double b, bool *undecided)
+static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b, bool *undecided)
 {
     const double most = split.sumLimit / split.unit;
-    if (std::isnan(b) || sideOfHigh(split, -most, b) < 0) {
+    if (std::isnan(b) || sideOfHigh(split, c, -most, b) < 0) {
         return -INFINITY;
     }
-    if (sideOfHigh(split, most, b) > 0) {
+    if (sideOfHigh(split, c, most, b) > 0) {
         return INFINITY;
     }
-    double k = std::fmax(-most, std::fmin(most, std::floor((b - split.item) / split.unit)));
-    while (k < most && sideOfHigh(split, k + 1.0, b) >= 0) {
+    double k = std::fmax(-most, std::fmin(most, std::floor((b - split.comboSum[c]) / split.unit)));
+    while (k < most && sideOfHigh(split, c, k + 1.0, b) >= 0) {
         k += 1.0;
     }
-    while (sideOfHigh(split, k, b) < 0) {
+    while (sideOfHigh(split, c, k, b) < 0) {
         k -= 1.0;  // ends at k >= -most
     }
-    if (sideOfHigh(split, k, b) == 0) {
+    if (sideOfHigh(split, c, k, b) == 0) {
         *undecided = true;
     }
     return k * split.unit;
 }
 
-double SmallItemSplit::lowestSumFor(double a, bool *undecided) const
+double SmallItemSplit::lowestSumFor(double a, int32_t c, bool *undecided) const
 {
     if (kind != SplitKind::ByBinade) {
-        return sumsLowestFor(*this, a, undecided);
+        return sumsLowestFor(*this, c, a, undecided);
     }
     if (std::isnan(a)) {
         return INFINITY;
@@ -118,10 +118,10 @@ double SmallItemSplit::lowestSumFor(double a, bool *undecided) const
     return k * unit;
 }
 
-double SmallItemSplit::highestSumFor(double b, bool *undecided) const
+double SmallItemSplit::highestSumFor(double b, int32_t c, bool *undecided) const
 {
     if (kind != SplitKind::ByBinade) {
-        return sumsHighestFor(*this, b, undecided);
+        return sumsHighestFor(*this, c, b, undecided);
     }
     if (std::isnan(b) || b < 0.0) {
         return -INFINITY;
@@ -137,18 +137,96 @@ double SmallItemSplit::highestSumFor(double b, bool *undecided) const
     return (k - 1.0) * unit;
 }
 
-int32_t splitPosition(const FiniteItems &view)
+// One inserted bit b at position p: v's bits from p up move up by one.
+static int64_t insertOne(int64_t v, int32_t p, int64_t b)
 {
-    int32_t position = 0;
-    int lowest = 100000;
+    const int64_t lowMask = (int64_t{1} << p) - 1;
+    return ((v >> p) << (p + 1)) | (b << p) | (v & lowMask);
+}
+
+// Largest v with insertOne(v, p, b) <= x (-1: none): x's own v when its bit
+// p is b; else every v with x's high part lies on one side of x.
+static int64_t lastBelowOne(int64_t x, int32_t p, int64_t b)
+{
+    if (x < 0) {
+        return -1;
+    }
+    const int64_t high = x >> p >> 1;
+    const int64_t lowMask = (int64_t{1} << p) - 1;
+    const int64_t xb = (x >> p) & 1;
+    if (xb == b) {
+        return (high << p) | (x & lowMask);
+    }
+    if (xb > b) {
+        return (high << p) | lowMask;
+    }
+    return high == 0 ? -1 : (((high - 1) << p) | lowMask);
+}
+
+// Smallest v with insertOne(v, p, b) >= x.
+static int64_t firstAboveOne(int64_t x, int32_t p, int64_t b)
+{
+    if (x <= 0) {
+        return 0;
+    }
+    const int64_t high = x >> p >> 1;
+    const int64_t lowMask = (int64_t{1} << p) - 1;
+    const int64_t xb = (x >> p) & 1;
+    if (xb == b) {
+        return (high << p) | (x & lowMask);
+    }
+    return xb > b ? ((high + 1) << p) : (high << p);
+}
+
+// The insertions compose, lowest position first; so their inverses run
+// from the highest position down.
+uint32_t SmallItemSplit::insert(uint32_t u, int32_t c) const
+{
+    int64_t w = u;
+    for (int32_t j = 0; j < count; ++j) {
+        w = insertOne(w, position[j], (c >> j) & 1);
+    }
+    return static_cast<uint32_t>(w);
+}
+
+int64_t SmallItemSplit::lastBelow(int64_t x, int32_t c) const
+{
+    for (int32_t j = count - 1; j >= 0 && x >= 0; --j) {
+        x = lastBelowOne(x, position[j], (c >> j) & 1);
+    }
+    return x;
+}
+
+int64_t SmallItemSplit::firstAbove(int64_t x, int32_t c) const
+{
+    for (int32_t j = count - 1; j >= 0; --j) {
+        x = firstAboveOne(x, position[j], (c >> j) & 1);
+    }
+    return x;
+}
+
+uint32_t splitPositions(const FiniteItems &view, int32_t count, int32_t *positions)
+{
+    uint32_t taken = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        int32_t at = -1;
+        int lowest = 100000;
+        for (int32_t k = 0; k < view.count; ++k) {
+            const int e = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
+            if (!((taken >> k) & 1u) && (at < 0 || e < lowest)) {
+                lowest = e;
+                at = k;
+            }
+        }
+        taken |= 1u << at;
+    }
+    int32_t j = 0;
     for (int32_t k = 0; k < view.count; ++k) {
-        const int e = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
-        if (e < lowest) {
-            lowest = e;
-            position = k;
+        if ((taken >> k) & 1u) {
+            positions[j++] = k;
         }
     }
-    return position;
+    return taken;
 }
 
 // Carried whole (see the header): the others' magnitudes add up exactly
@@ -215,15 +293,18 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 }
 
 // Carried in a band (see the header).  u = ulp(M) bounds the spacing at
-// every running total but one binade; the band is 4u.  Asked for:
+// every running total but one binade; the band is 4k u for k small items.
+// Asked for:
 //   - every spacing met at most unit / 4, so that the others' partial sums,
-//     multiples of unit, are multiples of twice it (4u <= unit / 4);
-//   - what is left of m below unit / 4 in magnitude: |m| + 4u <= unit / 4;
-//   - m well clear of the grid of the sums, |m| >= 8 * band: bounds derived
-//     from the target and from floats lie on or near that grid, and a band
-//     reaching them would leave every such query undecided.
+//     multiples of unit, are multiples of twice it (band <= unit / 4);
+//   - what is left of the small items below unit / 4 in magnitude: the sum
+//     of their magnitudes plus the band at most unit / 4;
+//   - every combination's sum well clear of the grid of the others' sums,
+//     at least 8 bands from 0: bounds derived from the target and from
+//     floats lie on or near that grid, and a band reaching them would leave
+//     every such query undecided.
 // Only where the view's sums are inexact: otherwise the view is exact as it is.
-static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, double m,
+static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
 {
     if (view.exact) {
@@ -233,11 +314,20 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, do
     for (int32_t k = 0; k < others.count; ++k) {
         othersMagnitude += std::fabs(others.value[k]);  // exact: the others' sums are
     }
-    const double u = std::ldexp(1.0, std::ilogb(othersMagnitude + std::fabs(m)) - 52);
-    const double band = 4.0 * u;
+    double smallMagnitude = 0.0;
+    for (int32_t j = 0; j < split->count; ++j) {
+        smallMagnitude += std::fabs(view.value[split->position[j]]);
+    }
+    const double u = std::ldexp(1.0, std::ilogb(othersMagnitude + smallMagnitude) - 52);
+    const double band = 4.0 * split->count * u;
     const double quarter = split->unit / 4.0;
-    if (!(band <= quarter) || !(std::fabs(m) + band <= quarter) || !(std::fabs(m) >= 8.0 * band)) {
+    if (!(band <= quarter) || !(smallMagnitude + band <= quarter)) {
         return false;
+    }
+    for (int32_t c = 1; c < (1 << split->count); ++c) {
+        if (!(std::fabs(split->comboSum[c]) >= 8.0 * band)) {
+            return false;
+        }
     }
     split->kind = SplitKind::Banded;
     split->sumLimit = othersMagnitude;
@@ -245,10 +335,11 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, do
     return true;
 }
 
-bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
-                            SmallItemSplit *split)
+bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
+                           const FiniteItems &others, SmallItemSplit *split)
 {
-    if (view.count < 2 || !others.exact || others.count < 1 || view.value[position] == 0.0) {
+    if (count < 1 || count > kMaxSplitItems || view.count <= count || !others.exact ||
+        others.count < 1) {
         return false;
     }
     int lowest = 100000;
@@ -259,15 +350,39 @@ bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const Fini
     if (lowest == 100000) {
         return false;  // the others are zeros
     }
-    const double m = view.value[position];
-    split->position = position;
+    split->count = count;
+    for (int32_t j = 0; j < count; ++j) {
+        split->position[j] = positions[j];
+        if (view.value[positions[j]] == 0.0) {
+            return false;
+        }
+    }
+    for (int32_t c = 0; c < (1 << count); ++c) {
+        uint32_t word = 0;
+        double sum = 0.0;
+        int32_t held = 0;
+        for (int32_t j = 0; j < count; ++j) {
+            if ((c >> j) & 1) {
+                word |= 1u << positions[j];
+                sum += view.value[positions[j]];
+                ++held;
+            }
+        }
+        split->comboSum[c] = sum;
+        split->aloneTotal[c] = literalTotal(view, word);
+        split->comboCount[c] = held;
+    }
+    const double m = view.value[positions[0]];
     split->item = m;
     split->unit = std::ldexp(1.0, lowest);
     split->largestSum = others.prefix[others.count];  // exact
     split->sumLimit = 0.0;
     split->band = 0.0;
-    return carriesWhole(view, others, m, lowest, split) ||
-           roundsByBinade(others, m, position, split) || carriedInBand(view, others, m, split);
+    if (count == 1 && (carriesWhole(view, others, m, lowest, split) ||
+                       roundsByBinade(others, m, positions[0], split))) {
+        return true;
+    }
+    return carriedInBand(view, others, split);
 }
 
 }  // namespace subsetpick_detail
