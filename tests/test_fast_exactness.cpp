@@ -245,6 +245,22 @@ const std::vector<AgainstWalk> &rows()
                  36.0f},
                 0.0f, 0),
          375.45f},
+        // 1e-12 is within a few roundings of the halves' grid, but what is
+        // left of a positive item stays positive: every literal total of a
+        // sum s lies in [s, s + 2e-12], on one side of the bounds at s.
+        {"1e-12 among halves of both signs: a band ending on the grid",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.0e-12f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.45f},
+        // -1.5e-13 rounds to nothing along some paths and to -4.5e-13 along
+        // others: words of one sum fall on both sides of the bound just
+        // below it, and the search goes back to the view as it is.
+        {"-1.5e-13 among halves of both signs: the band undecided",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.45f},
         // The best remainder is about 2e-9 here, where floats lie 2e-16
         // apart: the band cannot tell which float it rounds to, and the
         // search goes back to the view as it is.

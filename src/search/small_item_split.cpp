@@ -28,6 +28,17 @@ void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) 
     const double centre = s + comboSum[c];  // exact when carried whole
     *low = centre - band;
     *high = centre + band;
+    // What is left of small items of one sign keeps that sign: the exact
+    // partial sum I of the others is a double, so a rounded I + g lies on
+    // g's side of I.  The literal total then lies on that side of s itself,
+    // which decides the bounds that fall on s (the target less a float that
+    // s leaves over exactly) however small the items are.
+    if (comboSign[c] > 0 && *low < s) {
+        *low = s;
+    }
+    if (comboSign[c] < 0 && *high > s) {
+        *high = s;
+    }
 }
 
 // Carried or banded: the sums are multiples k * unit with |k * unit| <=
@@ -299,10 +310,10 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 //     multiples of unit, are multiples of twice it (band <= unit / 4);
 //   - what is left of the small items below unit / 4 in magnitude: the sum
 //     of their magnitudes plus the band at most unit / 4;
-//   - every combination's sum well clear of the grid of the others' sums,
-//     at least 8 bands from 0: bounds derived from the target and from
-//     floats lie on or near that grid, and a band reaching them would leave
-//     every such query undecided.
+// Bounds derived from the target and from floats lie on or near the grid
+// of the others' sums; a band reaching across them leaves such a query
+// undecided, which only costs the time spent before it: small items of one
+// sign, whose bands end on the grid, or far from it, decide them.
 // Only where the view's sums are inexact: otherwise the view is exact as it is.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
@@ -323,11 +334,6 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
     const double quarter = split->unit / 4.0;
     if (!(band <= quarter) || !(smallMagnitude + band <= quarter)) {
         return false;
-    }
-    for (int32_t c = 1; c < (1 << split->count); ++c) {
-        if (!(std::fabs(split->comboSum[c]) >= 8.0 * band)) {
-            return false;
-        }
     }
     split->kind = SplitKind::Banded;
     split->sumLimit = othersMagnitude;
@@ -360,15 +366,17 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
     for (int32_t c = 0; c < (1 << count); ++c) {
         uint32_t word = 0;
         double sum = 0.0;
-        int32_t held = 0;
+        int32_t held = 0, positive = 0;
         for (int32_t j = 0; j < count; ++j) {
             if ((c >> j) & 1) {
                 word |= 1u << positions[j];
                 sum += view.value[positions[j]];
                 ++held;
+                positive += view.value[positions[j]] > 0.0 ? 1 : 0;
             }
         }
         split->comboSum[c] = sum;
+        split->comboSign[c] = positive == held ? 1 : (positive == 0 ? -1 : 0);
         split->aloneTotal[c] = literalTotal(view, word);
         split->comboCount[c] = held;
     }

@@ -41,10 +41,14 @@
 // outside every such band, it sorts the sums s as it sorts the words; a
 // bound inside one (where the literal totals of one sum s may fall on both
 // sides of it) leaves the query undecided, and the caller searches the view
-// without the split instead.  With the small items far from the others'
-// grid (1e-10 among halves, say), the bands are about 1e-12 wide and the
-// bounds, all derived from the target and from floats, lie at least the
-// smallest of their sums away.
+// without the split instead.  The bounds, all derived from the target and
+// from floats, lie on or near the others' grid; so with the small items far
+// from it (1e-10 among halves, say) the bands, about 1e-12 wide, miss them.
+// Small items of one sign also leave g on their side of zero (a rounded
+// I + g lies on g's side of the double I), so their band ends at s itself,
+// and bounds on the grid are decided however small the items are.  Tiny
+// negative items whose rounding to nothing depends on the path (-1e-13
+// among amounts adding up to 1000) remain undecided.
 //
 // So the words holding a given set of the small items (a combination c) are
 // the words u of the other items, with more items counted and a total range
@@ -78,6 +82,7 @@ struct SmallItemSplit {
     double comboSum[kSplitCombos];     // combination c: the sum of its small items
     double aloneTotal[kSplitCombos];   // the literal total of its small items alone
     int32_t comboCount[kSplitCombos];  // how many small items it holds
+    int32_t comboSign[kSplitCombos];   // 1: all of them positive; -1: all negative; 0: both
     double unit;          // 2^e
     double largestSum;    // S of all the other items
     int32_t firstBinade;  // by binade: binade of the smallest other item
