@@ -254,9 +254,9 @@ const std::vector<AgainstWalk> &rows()
                 0.0f, 0),
          375.45f},
         // -1.5e-13 rounds to nothing along some paths and to -4.5e-13 along
-        // others: words of one sum fall on both sides of the bound just
-        // below it, and the search goes back to the view as it is.
-        {"-1.5e-13 among halves of both signs: the band undecided",
+        // others: words of one sum would fall on both sides of the bound
+        // just below it, so it does not split off and the view decides.
+        {"-1.5e-13 among halves of both signs: no band, the view as it is",
          padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
                  -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
                 0.0f, 0),

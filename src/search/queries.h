@@ -155,7 +155,7 @@ struct SplitQueries {
             highest = have && highest >= high ? highest : high;
             have = true;
         };
-        for (int32_t c = 0; c < combos(); ++c) {
+        for (int32_t c = 0; c < combos() && !undecided; ++c) {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             if (u >= 1 && part(c).largestTotalUpTo(static_cast<uint32_t>(u), &total)) {
@@ -233,6 +233,9 @@ struct SplitQueries {
                     highSum = split->highestSumFor(highTotal, c, &undecided);
                 }
                 TableQueries &q = part(c);
+                if (undecided) {
+                    return SearchResult::Absent;
+                }
                 const uint32_t ulo = static_cast<uint32_t>(first);
                 const uint32_t uhi = static_cast<uint32_t>(last);
                 uint32_t u;

@@ -311,9 +311,11 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 //   - what is left of the small items below unit / 4 in magnitude: the sum
 //     of their magnitudes plus the band at most unit / 4;
 // Bounds derived from the target and from floats lie on or near the grid
-// of the others' sums; a band reaching across them leaves such a query
-// undecided, which only costs the time spent before it: small items of one
-// sign, whose bands end on the grid, or far from it, decide them.
+// of the others' sums, often just below a sum s (the target less a float
+// that s leaves over exactly).  A band reaching across them leaves such a
+// query undecided, and the time spent before it is lost: so a combination
+// whose band could reach below s (small items not all positive) must lie
+// more than a band from the grid.
 // Only where the view's sums are inexact: otherwise the view is exact as it is.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
@@ -335,10 +337,22 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
     if (!(band <= quarter) || !(smallMagnitude + band <= quarter)) {
         return false;
     }
+    for (int32_t c = 1; c < (1 << split->count); ++c) {
+        if (split->comboSign[c] <= 0 && !(std::fabs(split->comboSum[c]) > band)) {
+            return false;
+        }
+    }
     split->kind = SplitKind::Banded;
     split->sumLimit = othersMagnitude;
     split->band = band;
-    return true;
+    // Every query asks for totals up to the target: a target inside a band
+    // (the others' sums reach it exactly, as sums of prices reach a price)
+    // would leave them all undecided.
+    bool undecided = false;
+    for (int32_t c = 1; c < (1 << split->count); ++c) {
+        split->highestSumFor(view.target, c, &undecided);
+    }
+    return !undecided;
 }
 
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,

@@ -47,8 +47,9 @@
 // Small items of one sign also leave g on their side of zero (a rounded
 // I + g lies on g's side of the double I), so their band ends at s itself,
 // and bounds on the grid are decided however small the items are.  Tiny
-// negative items whose rounding to nothing depends on the path (-1e-13
-// among amounts adding up to 1000) remain undecided.
+// negative items, whose rounding to nothing depends on the path (-1e-13
+// among amounts adding up to 1000) and whose band reaches below the grid,
+// are left to the view as it is.
 //
 // So the words holding a given set of the small items (a combination c) are
 // the words u of the other items, with more items counted and a total range
