@@ -261,6 +261,19 @@ const std::vector<AgainstWalk> &rows()
                  -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
                 0.0f, 0),
          375.45f},
+        // Near a grid: every literal total lies within a few 1e-13 of a
+        // multiple of 0.5, which narrows the ranges and ends the search for
+        // the largest total once a multiple's band is reached.
+        {"-1.5e-13 and 2e-13 among halves: totals near the grid of halves",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 2.0e-13f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.45f},
+        {"1e-13 among halves, the target on the grid: some words of its sum fit, some not",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.0e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.5f},
         // The best remainder is about 2e-9 here, where floats lie 2e-16
         // apart: the band cannot tell which float it rounds to, and the
         // search goes back to the view as it is.

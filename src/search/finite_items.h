@@ -53,6 +53,10 @@ struct FiniteItems {
     double step;    // exact path: every total is a multiple of this
     double span;    // exact path: every total lies in [-span, span]
     double margin;  // bound on |literal total - computed bound| otherwise
+    // Inexact path, a few items far below the others: every literal total
+    // lies within gridBand of a multiple of gridStep (0: no such grid).
+    double gridStep;
+    double gridBand;
     uint32_t fullWord;
     double target;
 };
@@ -75,8 +79,9 @@ void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *
 
 void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);
 
-// The multiples of fi.step in [low, high] (exact path): the range is narrowed
-// to its first and last multiple; false when it holds none.
+// The multiples of fi.step in [low, high] (exact path), or the bands around
+// the multiples of fi.gridStep (inexact, near a grid): the range is narrowed
+// to its first and last; false when it holds none.
 bool snapToSteps(const FiniteItems &fi, double *low, double *high);
 
 // The walk's total of a word of the view: increasing positions, each

@@ -46,8 +46,29 @@ struct TableQueries {
         }
         return largestTotalFromTop(*fi, top, hi, total);
     }
+    // On the inexact path the list of top totals holds distinct literal
+    // totals, and where many words lie within a rounding of each other
+    // (a tiny item among integers) filling it visits nearly every high
+    // part.  The float of the smallest remainder rarely needs the largest
+    // total to the last bit: a search to within a slack far below a float's
+    // spacing comes first, and the list only where that leaves the float
+    // open.  Without the list, each find is its own search.
     bool smallestRemainder(uint32_t hi, float *rounded)
     {
+        if (!fi->exact && topState == 0) {
+            double low, high;
+            // Past the margin of the bounds and, near a grid, past the band
+            // of one multiple, so that the search ends at the grid's ceiling.
+            const double slack = std::fmax(4.0 * fi->margin, 2.5 * fi->gridBand);
+            if (!largestTotalNear(*fi, hi, slack, &low, &high)) {
+                return false;
+            }
+            const float fromLow = static_cast<float>(fi->target - low);
+            if (fromLow == static_cast<float>(fi->target - high)) {
+                *rounded = fromLow;
+                return true;
+            }
+        }
         double total;
         if (!largestTotalUpTo(hi, &total)) {
             return false;
@@ -58,6 +79,10 @@ struct TableQueries {
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
+        if (!fi->exact && topState == 0) {
+            return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
+                   SearchResult::Found;
+        }
         return topFilled() &&
                findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
     }

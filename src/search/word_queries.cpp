@@ -154,6 +154,7 @@ struct MaxQuery {
     bool haveBest;
     double best;
     double ceiling;  // no total can exceed this and still fit: reaching it ends the search
+    double slack;    // a node that cannot pass best + slack is left out (0: the exact largest)
 };
 
 // The table level of maxSearch, out of line like rangeAtTable.
@@ -171,7 +172,7 @@ SUBSETPICK_NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_
     const int32_t words = 1 << t->bits;
     const Ordering all{t, nullptr};
     const int32_t any = firstReaching(all, 0, words, hp, q.ceiling, true);
-    if (any == 0 || (q.haveBest && hp.total(t->sorted[any - 1]) <= q.best)) {
+    if (any == 0 || (q.haveBest && hp.total(t->sorted[any - 1]) <= q.best + q.slack)) {
         return;
     }
     // Going down the sorted list from the largest fitting total, the first
@@ -181,7 +182,7 @@ SUBSETPICK_NOINLINE void maxAtTable(MaxQuery &q, const LowTables &table, uint32_
         const uint32_t w = t->byTotal[i];
         const int32_t c = bitCount(w);
         const double total = hp.total(t->sorted[i]);
-        if (q.haveBest && total <= q.best) {
+        if (q.haveBest && total <= q.best + q.slack) {
             return;
         }
         if (c >= jlo && c <= jhi) {
@@ -221,7 +222,7 @@ void maxSearch(MaxQuery &q, int32_t k, uint32_t word, int32_t chosen, double sum
     }
     double low, high;
     if (!nodeBounds(fi, k, chosen, sum, &low, &high) || low > fi.target ||
-        (q.haveBest && (high <= q.best || q.best >= q.ceiling))) {
+        (q.haveBest && (high <= q.best + q.slack || q.best + q.slack >= q.ceiling))) {
         return;
     }
     const LowTables *t = fi.low;
@@ -249,9 +250,28 @@ bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
     if (!snapToSteps(fi, &floorTotal, &ceiling)) {
         return false;
     }
-    MaxQuery q{&fi, hi, false, 0.0, ceiling};
+    MaxQuery q{&fi, hi, false, 0.0, ceiling, 0.0};
     maxSearch(q, fi.count - 1, 0, 0, 0.0, true);
     *total = q.best;
+    return q.haveBest;
+}
+
+bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *low, double *high)
+{
+    if (fi.count == 0 || hi == 0) {
+        return false;
+    }
+    double floorTotal = -INFINITY;
+    double ceiling = fi.target;
+    if (!snapToSteps(fi, &floorTotal, &ceiling)) {
+        return false;
+    }
+    MaxQuery q{&fi, hi, false, 0.0, ceiling, slack};
+    maxSearch(q, fi.count - 1, 0, 0, 0.0, true);
+    // Every node left out had no total above best + slack when it was, and
+    // best only grows; one step up covers the rounding of the sum.
+    *low = q.best;
+    *high = std::nextafter(q.best + slack, INFINITY);
     return q.haveBest;
 }
 
