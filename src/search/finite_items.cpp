@@ -274,8 +274,11 @@ static void completeView(FiniteItems *fi)
         }
     }
     fi->low = nullptr;
-    fi->minima = nullptr;
     fi->nonNegative = count == 0 || !(fi->value[0] < 0.0);  // values ascending
+    fi->negativeCount = 0;
+    while (fi->negativeCount < count && fi->value[fi->negativeCount] < 0.0) {
+        ++fi->negativeCount;
+    }
     // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
     // below 2^(51+lowest) each fits the 53-bit significand, and so does the
     // difference of two of them (a total range's end minus the chosen sum),
@@ -300,19 +303,6 @@ static void completeView(FiniteItems *fi)
     fi->gridBand = 0.0;
     if (!fi->exact && count > 1) {
         findGrid(fi, magnitude);
-    }
-}
-
-void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima)
-{
-    for (int32_t i = 0; i <= fi.count; ++i) {
-        minima->value[0][i] = fi.prefix[i];
-    }
-    for (int32_t l = 1; l < kMinLevels; ++l) {
-        const int32_t half = 1 << (l - 1);
-        for (int32_t i = 0; i + (1 << l) <= fi.count + 1; ++i) {
-            minima->value[l][i] = std::min(minima->value[l - 1][i], minima->value[l - 1][i + half]);
-        }
     }
 }
 

@@ -32,19 +32,11 @@ namespace subsetpick_detail {
 
 struct LowTables;
 
-// Smallest prefix sums over ranges, as a sparse table: with negative items
-// the prefix sums do not grow, and the bounds need the smallest of a range.
-// Kept apart from the view (1.6 KiB) so that only the search that uses it
-// carries it on its stack.
-struct PrefixMinima {
-    double value[kMinLevels][kMaxPrefix];  // [l][i] = min prefix[i .. i + 2^l - 1]
-};
-
 struct FiniteItems {
     int32_t count;          // finite items, positions 0..count-1 of this view
     double value[kMaxItems];
     double prefix[kMaxPrefix];                // prefix[j] = value[0] + ... + value[j-1]
-    const PrefixMinima *minima;  // only with a negative item, for the table search
+    int32_t negativeCount;  // values below zero: positions 0..negativeCount-1
     const LowTables *low;
     int32_t minCount;
     int32_t maxCount;
@@ -77,8 +69,6 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint
 // count window and target.
 void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *others);
 
-void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);
-
 // The multiples of fi.step in [low, high] (exact path), or the bands around
 // the multiples of fi.gridStep (inexact, near a grid): the range is narrowed
 // to its first and last; false when it holds none.
@@ -97,16 +87,14 @@ inline double literalTotal(const FiniteItems &fi, uint32_t word)
     return total;
 }
 
-// Smallest of prefix[i..j].
+// Smallest of prefix[i..j].  The values ascend, so the prefix sums fall
+// while they add negative values and do not fall after (each rounded
+// addition is monotone, so this holds for the computed sums too): the
+// smallest of a range is the one nearest the last negative value.
 inline double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
 {
-    // Adding a value that is not negative never lowers a rounded sum.
-    if (fi.nonNegative) {
-        return fi.prefix[i];
-    }
-    const uint32_t length = static_cast<uint32_t>(j - i + 1);
-    const int32_t l = highestBit(length);
-    return std::min(fi.minima->value[l][i], fi.minima->value[l][j - (1 << l) + 1]);
+    const int32_t at = fi.negativeCount < i ? i : (fi.negativeCount > j ? j : fi.negativeCount);
+    return fi.prefix[at];
 }
 
 // Bounds of the totals reachable below a node: bits k..0 still open, `chosen`

@@ -148,11 +148,6 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
         prepareViewWithout(fi, splitPositions(fi, chosen, positions), &others);
         prepareSmallItemSplit(fi, positions, chosen, others, &split);
     }
-    PrefixMinima minima;
-    if (!others.nonNegative) {
-        buildPrefixMinima(others, &minima);
-        others.minima = &minima;
-    }
     LowTables low;
     buildLowTables(others, &low);
     others.low = low.bits > 0 ? &low : nullptr;
@@ -170,11 +165,6 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
 SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
                                              float tolerance, BestList *best)
 {
-    PrefixMinima minima;
-    if (!fi->nonNegative) {
-        buildPrefixMinima(*fi, &minima);
-        fi->minima = &minima;
-    }
     LowTables low;
     buildLowTables(*fi, &low);
     fi->low = low.bits > 0 ? &low : nullptr;
