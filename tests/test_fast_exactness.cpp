@@ -261,6 +261,17 @@ const std::vector<AgainstWalk> &rows()
                  -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
                 0.0f, 0),
          375.45f},
+        {"three small items of both signs among halves: eight parts in bands",
+         padded({-39.0f, 18.0f, 37.0f, 3.0e-9f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f,
+                 -2.0e-8f, 51.0f, 1.0e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f,
+                 36.0f},
+                0.0f, 0),
+         375.45f},
+        {"three small items, 14 items: the bands at the lowered table size",
+         padded({-39.0f, 18.0f, 37.0f, 3.0e-9f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, -2.0e-8f,
+                 1.0e-10f, 73.0f, -76.0f, 66.0f},
+                0.0f, 0),
+         100.45f},
         // Near a grid: every literal total lies within a few 1e-13 of a
         // multiple of 0.5, which narrows the ranges and ends the search for
         // the largest total once a multiple's band is reached.

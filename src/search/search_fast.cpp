@@ -26,7 +26,7 @@
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
 //      top_totals.h), over the other items for each combination of the
 //      small items split off (small_item_split.h: the lowest one, one that
-//      no addition rounds, or one or two whose rounding a band bounds,
+//      no addition rounds, or up to three whose rounding a band bounds,
 //      among items of both signs; a band that cannot decide a query sends
 //      the search back to the view as it is);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
@@ -109,7 +109,7 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
 }
 
 // The finite region over the other items, once for each combination of
-// the small items split off, when one or two split off; false, with nothing
+// the small items split off, when up to three split off; false, with nothing
 // done, when none does, or when a query fell inside a band of totals that
 // the split could not decide.
 SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, float tolerance,

@@ -82,7 +82,7 @@ constexpr double kDenseSteps = 16777216.0;  // 2^24
 
 // Most small items split off together from the others: each more doubles
 // the parts a query asks (2^k combinations of them).
-constexpr int32_t kMaxSplitItems = 2;
+constexpr int32_t kMaxSplitItems = 3;
 constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;

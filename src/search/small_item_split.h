@@ -1,6 +1,6 @@
 // Small items split off from items that add exactly without them: the
 // lowest item, rounded binade by binade; any item that no addition rounds;
-// or one or two items whose rounding a band bounds.
+// or up to three items whose rounding a band bounds.
 //
 // A small item m below integers (say 3e-6 among amounts of 10 to 100) makes
 // the sums inexact: once a running total reaches a binade whose spacing is
