@@ -272,6 +272,15 @@ const std::vector<AgainstWalk> &rows()
                  1.0e-10f, 73.0f, -76.0f, 66.0f},
                 0.0f, 0),
          100.45f},
+        // 75.76 puts the others' grid at 2^-17, finer than 9.37e-5 itself:
+        // a small item need not be small beside the grid, only the spacing
+        // of the running totals fine enough for the others' sums.
+        {"a price and three micro items among halves: items coarser than the grid",
+         padded({-39.0f, 55.0f, 75.76f, 48.5f, 26.0f, 31.0f, -85.0f, 60.5f, 47.0f, 23.0f, 20.5f,
+                 9.37074728e-05f, 32.0f, 73.0f, -152.0f, 9.48766501e-06f, 46.0f, 64.0f, 52.0f,
+                 -1.01562772e-10f, 4.0f, 42.0f},
+                0.0f, 0),
+         331.85f},
         // Near a grid: every literal total lies within a few 1e-13 of a
         // multiple of 0.5, which narrows the ranges and ends the search for
         // the largest total once a multiple's band is reached.

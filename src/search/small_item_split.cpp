@@ -304,18 +304,18 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 }
 
 // Carried in a band (see the header).  u = ulp(M) bounds the spacing at
-// every running total but one binade; the band is 4k u for k small items.
-// Asked for:
-//   - every spacing met at most unit / 4, so that the others' partial sums,
-//     multiples of unit, are multiples of twice it (band <= unit / 4);
-//   - what is left of the small items below unit / 4 in magnitude: the sum
-//     of their magnitudes plus the band at most unit / 4;
+// every running total but one binade, where it is 2u; the band is 4k u for
+// k small items.  Asked for: a spacing never coarser than the others' unit
+// (4u <= unit), so that the others' partial sums stay multiples of every
+// spacing met and an addition to a g already on that spacing is exact.
+// The small items may be of any size beside that: only the roundings make
+// the band.
 // Bounds derived from the target and from floats lie on or near the grid
-// of the others' sums, often just below a sum s (the target less a float
-// that s leaves over exactly).  A band reaching across them leaves such a
-// query undecided, and the time spent before it is lost: so a combination
-// whose band could reach below s (small items not all positive) must lie
-// more than a band from the grid.
+// of the others' sums, often just below a sum (the target less a float
+// that the sum leaves over exactly).  A band reaching across one leaves
+// such a query undecided, and the time spent before it is lost: so no
+// combination's band, on its side of zero when its items share a sign,
+// may reach from below a multiple of the unit to it.
 // Only where the view's sums are inexact: otherwise the view is exact as it is.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
@@ -333,13 +333,16 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
     }
     const double u = std::ldexp(1.0, std::ilogb(othersMagnitude + smallMagnitude) - 52);
     const double band = 4.0 * split->count * u;
-    const double quarter = split->unit / 4.0;
-    if (!(band <= quarter) || !(smallMagnitude + band <= quarter)) {
+    if (!(4.0 * u <= split->unit)) {
         return false;
     }
     for (int32_t c = 1; c < (1 << split->count); ++c) {
-        if (split->comboSign[c] <= 0 && !(std::fabs(split->comboSum[c]) > band)) {
-            return false;
+        double low = split->comboSum[c] - band;
+        double high = split->comboSum[c] + band;
+        low = split->comboSign[c] > 0 ? std::fmax(low, 0.0) : low;
+        high = split->comboSign[c] < 0 ? std::fmin(high, 0.0) : high;
+        if (std::floor(high / split->unit) * split->unit > low) {
+            return false;  // a multiple of the unit in (low, high]
         }
     }
     split->kind = SplitKind::Banded;

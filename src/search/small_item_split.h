@@ -26,11 +26,12 @@
 // the lowest item, nor positive).
 //
 // Carried in a band.  Otherwise, still with the others multiples of 2^e
-// with exact partial sums (I) and the small items well below 2^(e-1), a
-// running total of a word holding one is I + g, g what is left of the small
-// items so far, and each addition rounds only g, to a multiple of the
-// spacing s of the binade it lands in (I is a multiple of 2s).  Once g is a
-// multiple of s, rounding to a spacing no coarser is exact, so between two
+// with exact partial sums (I), and no running total in a binade whose
+// spacing exceeds 2^e, a running total of a word holding a small item is
+// I + g, g what the small items so far have become, and each addition
+// rounds only g, to a multiple of the spacing s of the binade it lands in
+// (I, a double, is a multiple of s).  Once g is a multiple of s, rounding
+// to a spacing no coarser is exact, so between two
 // additions of small items g changes only where the spacing exceeds every
 // earlier one: by at most half of each such spacing, a sum below the
 // largest, which is at most ulp(2M) = 2 ulp(M), M the sum of all the
