@@ -96,6 +96,8 @@ inline constexpr StatedAnswer kStatedAnswers[] = {
     {"SignedTenths", 32, 0x6E9B63BD3E0267D3ull},
     {"SignedIntegersAndMicro", 28, 0xB4035DC5A9225313ull},
     {"SignedIntegersAndMicro", 32, 0x46172F38729F6B13ull},
+    {"SignedHalvesAndTiny", 28, 0x13FC828C00ACEB89ull},
+    {"SignedHalvesAndTiny", 32, 0x78E45409489935A6ull},
 };
 
 }  // namespace stated_answers

@@ -98,6 +98,7 @@ enum class Kind : int {
     DistinctCents,        // all different two-decimal amounts below 2
     SignedTenths,         // one-decimal amounts of both signs
     SignedIntegersAndMicro,  // -100..100 plus one or two items of +-1e-6..1e-4: a path-dependent small part
+    SignedHalvesAndTiny,  // halves of both signs plus an item of +-1e-11..1e-8, rounded along each path
     Count
 };
 
@@ -113,7 +114,7 @@ inline const char *kindName(Kind k)
         "EqualRemainderFlood", "UnreachableTarget", "OnesTwosAndTiny", "IntegersAndTiny",
         "IntegersAndHuge", "IntegersAndMicro", "RepeatedPrices", "ThreeDistinctTenths",
         "FourDistinctCents", "TenthsMidTarget", "DistinctCents", "SignedTenths",
-        "SignedIntegersAndMicro"};
+        "SignedIntegersAndMicro", "SignedHalvesAndTiny"};
     return names[static_cast<int>(k)];
 }
 
@@ -603,6 +604,24 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
             return static_cast<float>(rng.percent(20) ? -m : m);
         });
         block.target = offGridTarget(sumsOf(block, n).positive, 1.0, rng);
+        break;
+    }
+    case Kind::SignedHalvesAndTiny: {
+        // A small item whose last bit lies more than 53 bits below the sum
+        // of the magnitudes: the additions round what is left of it, by an
+        // amount that depends on the word's path down through the negative
+        // items and up again, and no two words need agree on it.  A second
+        // one now and then.  The target is a twentieth off the halves' grid.
+        for (int i = 0; i < n; ++i) {
+            const int m = rng.range(1, 200);
+            items[i] = static_cast<float>(rng.percent(20) ? -m : m) * 0.5f;
+        }
+        const int outliers = rng.percent(85) ? 1 : 2;
+        placeOutliers(items, n, outliers, rng, [&] {
+            const double m = std::pow(10.0, -11.0 + 3.0 * rng.unit());
+            return static_cast<float>(rng.percent(20) ? -m : m);
+        });
+        block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
         break;
     }
     case Kind::Count: break;

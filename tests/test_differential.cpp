@@ -214,7 +214,7 @@ TEST(InputKinds, OffGridTargetsNeverStopTheWalkEarly)
     const Kind offGrid[] = {Kind::OnesTwosAndTiny,  Kind::IntegersAndTiny,     Kind::IntegersAndHuge,
                             Kind::IntegersAndMicro, Kind::ThreeDistinctTenths, Kind::FourDistinctCents,
                             Kind::TenthsMidTarget,  Kind::DistinctCents,       Kind::SignedTenths,
-                            Kind::SignedIntegersAndMicro};
+                            Kind::SignedIntegersAndMicro, Kind::SignedHalvesAndTiny};
     Rng rng(777);
     for (Kind kind : offGrid) {
         for (int i = 0; i < 40; ++i) {

@@ -214,6 +214,92 @@ const std::vector<AgainstWalk> &rows()
                  47.0f, 53.0f, 58.0f, 62.0f, 66.0f, 71.0f, 75.0f, 79.0f, 83.0f, 88.0f, 92.0f, 97.0f},
                 0.0f, 0),
          480.5f},
+        // Far below the halves' bits (1e-10 among amounts adding up to
+        // 1500), a small item is rounded along each word's path, down
+        // through the negatives and up again: no function of the exact sum
+        // gives the literal total, but a band of a few 1e-13 around it does.
+        {"1e-10 among halves of both signs: split off in a band",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.01562772e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f},
+                0.0f, 0),
+         150.45f},
+        {"the same negative, with the target a twentieth below the grid",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 -1.01562772e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f},
+                0.0f, 0),
+         150.45f},
+        {"two small items among integers adding up to 1500: both split off in a band",
+         padded({5.27566845e-05f, 6.4230494e-06f, -150.0f, -66.0f, 160.0f, 120.0f, 98.0f, 140.0f,
+                 94.0f, 181.0f, 155.0f, 117.0f, 41.0f, 44.0f},
+                0.0f, 0),
+         450.5f},
+        {"22 items, two small ones in a band: the split at the shipped table size",
+         padded({5.27566845e-05f, 6.4230494e-06f, -150.0f, -66.0f, 160.0f, 120.0f, 98.0f, 140.0f,
+                 94.0f, 181.0f, 155.0f, 117.0f, 41.0f, 44.0f, 60.0f, 20.0f, -15.0f, 81.0f, 55.0f,
+                 90.0f, 17.0f, 99.0f},
+                0.0f, 0),
+         750.5f},
+        {"22 items, 1e-10 among halves in a band: the split at the shipped table size",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.01562772e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f,
+                 36.0f},
+                0.0f, 0),
+         375.45f},
+        // 1e-12 is within a few roundings of the halves' grid, but what is
+        // left of a positive item stays positive: every literal total of a
+        // sum s lies in [s, s + 2e-12], on one side of the bounds at s.
+        {"1e-12 among halves of both signs: a band ending on the grid",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.0e-12f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.45f},
+        // -1.5e-13 rounds to nothing along some paths and to -4.5e-13 along
+        // others: words of one sum would fall on both sides of the bound
+        // just below it, so it does not split off and the view decides.
+        {"-1.5e-13 among halves of both signs: no band, the view as it is",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.45f},
+        {"three small items of both signs among halves: eight parts in bands",
+         padded({-39.0f, 18.0f, 37.0f, 3.0e-9f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f,
+                 -2.0e-8f, 51.0f, 1.0e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f,
+                 36.0f},
+                0.0f, 0),
+         375.45f},
+        {"three small items, 14 items: the bands at the lowered table size",
+         padded({-39.0f, 18.0f, 37.0f, 3.0e-9f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, -2.0e-8f,
+                 1.0e-10f, 73.0f, -76.0f, 66.0f},
+                0.0f, 0),
+         100.45f},
+        // 75.76 puts the others' grid at 2^-17, finer than 9.37e-5 itself:
+        // a small item need not be small beside the grid, only the spacing
+        // of the running totals fine enough for the others' sums.
+        {"a price and three micro items among halves: items coarser than the grid",
+         padded({-39.0f, 55.0f, 75.76f, 48.5f, 26.0f, 31.0f, -85.0f, 60.5f, 47.0f, 23.0f, 20.5f,
+                 9.37074728e-05f, 32.0f, 73.0f, -152.0f, 9.48766501e-06f, 46.0f, 64.0f, 52.0f,
+                 -1.01562772e-10f, 4.0f, 42.0f},
+                0.0f, 0),
+         331.85f},
+        // Near a grid: every literal total lies within a few 1e-13 of a
+        // multiple of 0.5, which narrows the ranges and ends the search for
+        // the largest total once a multiple's band is reached.
+        {"-1.5e-13 and 2e-13 among halves: totals near the grid of halves",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 2.0e-13f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.45f},
+        {"1e-13 among halves, the target on the grid: some words of its sum fit, some not",
+         padded({-39.0f, 18.0f, 37.0f, -20.0f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f, 51.0f,
+                 1.0e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
+                0.0f, 0),
+         375.5f},
+        // The best remainder is about 2e-9 here, where floats lie 2e-16
+        // apart: the band cannot tell which float it rounds to, and the
+        // search goes back to the view as it is.
+        {"a negative small item and a subnormal target: the band undecided",
+         padded({-62.0f, -2.09932294e-09f, 1.0f, 8.0f, 8.5f, 12.5f, 53.5f, 54.0f}, 60.0f, 4),
+         1.40129846e-45f},
         {"a tiny item between the negatives and the positives vanishes",
          padded({-7.0f, -3.0f, 1.0e-30f, 2.0f, 4.0f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f, 13.0f}, 3.0f, 2),
          20.5f},

@@ -61,33 +61,42 @@ EarlyStop earlyStop(Queries &queries, const FiniteItems &fi, int32_t shift, floa
 }
 
 // No early stop: the list is the last five acceptances, found from the end.
-// With X the end of the part still to explain: m = the smallest remainder of
-// a valid word <= X and v the first word reaching it.  Every valid word in
-// (v, X] sees the minimum m, so it is accepted iff r <= float(m); v itself is
-// accepted iff m <= float(minimum before v), which is the next step's m.
+// With X the end of the part still to explain, m the smallest remainder of a
+// valid word up to X (valid: its count in range, its total not above the
+// target) and F = float(m): if F is above the target, every valid word up to
+// X has a remainder above the target, above every stored value, and none is
+// accepted.  Else let u be the first valid word up to X whose remainder is at
+// most F's rounding limit, or at most the target when F is the target.  Every
+// valid word after u up to X has a running minimum between m and u's
+// remainder, both of which round to F: it sees a stored F and is accepted
+// exactly when its remainder is at most F.  Every valid word before u has a
+// remainder whose float is above F (or, when F is the target, a remainder
+// above the target), so u sees a stored value above its remainder, or the
+// target, and is accepted.  The search goes on below u.  Only F is asked
+// for, never m itself: m may depend on roundings of single words, F rarely.
 template <typename Queries>
 void lastAcceptances(Queries &queries, const FiniteItems &fi, int32_t shift, BestList *state)
 {
     uint32_t newest[kSlotCount];
     int32_t found = 0;
     uint32_t end = fi.fullWord;
-    double total = 0.0;
-    bool have = queries.largestTotal(&total);
+    float stored = 0.0f;
+    bool have = queries.smallestRemainder(end, &stored);
     while (found < kSlotCount && have) {
-        const double m = fi.target - total;
-        if (m > fi.target) {
+        const double rounded = static_cast<double>(stored);
+        if (rounded > fi.target) {
             break;  // nothing up to `end` can be accepted
         }
-        uint32_t v;
-        if (!queries.find(1, end, lowestTotalFor(fi.target, m), fi.target, true, &v)) {
-            break;  // cannot happen: the word with `total` qualifies
+        const double firstBound = rounded == fi.target ? fi.target : largestRoundingTo(stored);
+        uint32_t u;
+        if (!queries.find(1, end, lowestTotalFor(fi.target, firstBound), fi.target, true, &u)) {
+            break;  // only when F is the target and every remainder is above it
         }
-        const double accept = roundedToFloat(m);
-        const double acceptFrom = lowestTotalFor(fi.target, accept);
+        const double acceptFrom = lowestTotalFor(fi.target, rounded);
         uint32_t upper = end;
-        while (found < kSlotCount && upper > v) {
+        while (found < kSlotCount && upper > u) {
             uint32_t w;
-            if (!queries.find(v + 1, upper, acceptFrom, fi.target, false, &w)) {
+            if (!queries.find(u + 1, upper, acceptFrom, fi.target, false, &w)) {
                 break;
             }
             newest[found++] = w;
@@ -96,43 +105,14 @@ void lastAcceptances(Queries &queries, const FiniteItems &fi, int32_t shift, Bes
         if (found == kSlotCount) {
             break;
         }
-        double before = fi.target;
-        have = v > 1 && queries.largestTotalUpTo(v - 1, &total);
-        if (have) {
-            before = std::fmin(before, fi.target - total);
-        }
-        const double rounded = roundedToFloat(before);
-        if (m <= rounded) {
-            newest[found++] = v;
-            end = v - 1;
-        } else {
-            // A rounding-down chain: m and `before` both round to the float
-            // F = rounded, and so does every earlier minimum back to the first
-            // word u with float(r) <= F.  Each of those minima is above F and
-            // sees a stored F, so none is accepted, nor is any word between
-            // them (its remainder is at least a minimum above F).  u sees a
-            // larger stored remainder and is accepted.
-            uint32_t u;
-            if (!queries.find(1, v - 1,
-                                 lowestTotalFor(fi.target,
-                                                largestRoundingTo(static_cast<float>(rounded))),
-                                 fi.target, true, &u)) {
-                break;  // cannot happen: the word giving `before` qualifies
-            }
-            newest[found++] = u;
-            end = u - 1;
-            have = u > 1 && queries.largestTotalUpTo(u - 1, &total);
-        }
-        if (end == 0) {
-            break;
-        }
+        newest[found++] = u;
+        end = u - 1;
+        have = end > 0 && queries.smallestRemainder(end, &stored);
     }
     for (int32_t i = found - 1; i >= 0; --i) {
         pushAcceptance(state, newest[i] << shift, storedRemainder(fi, newest[i]));
     }
 }
-
-// The walk over the finite region, from the queries: true when it ends
 
 }  // namespace subsetpick_detail
 

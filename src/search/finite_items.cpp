@@ -179,16 +179,81 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint
     completeView(fi);
 }
 
-void prepareViewWithout(const FiniteItems &view, int32_t position, FiniteItems *others)
+void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *others)
 {
-    others->count = view.count - 1;
     others->minCount = view.minCount;
     others->maxCount = view.maxCount;
     others->target = view.target;
-    for (int32_t k = 0; k < others->count; ++k) {
-        others->value[k] = view.value[k < position ? k : k + 1];
+    int32_t count = 0;
+    for (int32_t k = 0; k < view.count; ++k) {
+        if (!((dropped >> k) & 1u)) {
+            others->value[count++] = view.value[k];
+        }
     }
+    others->count = count;
     completeView(others);
+}
+
+// The greatest common divisor of the values other than those of `skip`
+// (a mask), all multiples of 2^lowest with |value| / 2^lowest below 2^52.
+static double commonStep(const double *value, int32_t count, uint32_t skip, int lowest)
+{
+    const double unit = std::ldexp(1.0, lowest);
+    uint64_t divisor = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if ((skip >> k) & 1u) {
+            continue;
+        }
+        uint64_t q = static_cast<uint64_t>(std::fabs(value[k]) / unit);  // exact: < 2^52
+        while (q != 0) {
+            const uint64_t t = divisor % q;
+            divisor = q;
+            q = t;
+        }
+    }
+    return static_cast<double>(divisor) * unit;  // exact: divisor < 2^52
+}
+
+// Totals near a grid.  When the sums are inexact only because of a few
+// items far below the others (1e-13 among integers), the others are
+// multiples of 2^e with exact partial sums, and every literal total is a
+// multiple of their common step plus what is left of the small items: at
+// most their magnitudes plus 2k ulp(M) away (k of them, M the sum of all
+// the magnitudes; small_item_split.h has the argument).  The band doubles
+// that and adds an ulp, so that bounds formed in double still enclose it.
+static void findGrid(FiniteItems *fi, double magnitude)
+{
+    double largest = 0.0;
+    for (int32_t k = 0; k < fi->count; ++k) {
+        largest = std::fmax(largest, std::fabs(fi->value[k]));
+    }
+    uint32_t small = 0;
+    int32_t smallCount = 0;
+    double smallMagnitude = 0.0;
+    double othersMagnitude = 0.0;
+    int lowest = 100000;
+    for (int32_t k = 0; k < fi->count; ++k) {
+        const double v = std::fabs(fi->value[k]);
+        if (v != 0.0 && v < std::ldexp(largest, -30)) {
+            small |= 1u << k;
+            ++smallCount;
+            smallMagnitude += v;
+        } else if (v != 0.0) {
+            othersMagnitude += v;
+            lowest = std::min(lowest, lowestBitExponent(v));
+        }
+    }
+    if (smallCount == 0 || lowest == 100000 || !(othersMagnitude < std::ldexp(1.0, 51 + lowest))) {
+        return;
+    }
+    const double u = std::ldexp(1.0, std::ilogb(magnitude) - 52);
+    const double band = 2.0 * (smallMagnitude + 2.0 * smallCount * u) + u;
+    const double quarter = std::ldexp(1.0, lowest - 2);
+    if (!(4.0 * u <= quarter) || !(band <= quarter)) {
+        return;
+    }
+    fi->gridStep = commonStep(fi->value, fi->count, small, lowest);
+    fi->gridBand = band;
 }
 
 // Everything of the view that follows from its count and values.
@@ -209,8 +274,11 @@ static void completeView(FiniteItems *fi)
         }
     }
     fi->low = nullptr;
-    fi->minima = nullptr;
     fi->nonNegative = count == 0 || !(fi->value[0] < 0.0);  // values ascending
+    fi->negativeCount = 0;
+    while (fi->negativeCount < count && fi->value[fi->negativeCount] < 0.0) {
+        ++fi->negativeCount;
+    }
     // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
     // below 2^(51+lowest) each fits the 53-bit significand, and so does the
     // difference of two of them (a total range's end minus the chosen sum),
@@ -229,37 +297,55 @@ static void completeView(FiniteItems *fi)
     fi->step = 0.0;
     fi->span = magnitude;
     if (fi->exact && count > 0) {
-        const double unit = std::ldexp(1.0, lowest);
-        uint64_t divisor = 0;
-        for (int32_t k = 0; k < count; ++k) {
-            uint64_t q = static_cast<uint64_t>(std::fabs(fi->value[k]) / unit);  // exact: < 2^52
-            while (q != 0) {
-                const uint64_t t = divisor % q;
-                divisor = q;
-                q = t;
-            }
-        }
-        fi->step = static_cast<double>(divisor) * unit;  // exact: divisor < 2^52
+        fi->step = commonStep(fi->value, count, 0, lowest);
+    }
+    fi->gridStep = 0.0;
+    fi->gridBand = 0.0;
+    if (!fi->exact && count > 1) {
+        findGrid(fi, magnitude);
     }
 }
 
-// The multiples of fi.step in [low, high] (exact path): the range is narrowed
-// to its first and last multiple; false when it holds none.
-void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima)
+// Near a grid: the totals within gridBand of a multiple of gridStep in
+// [low, high]; the range is narrowed to the bands of the first and last.
+static bool snapToGrid(const FiniteItems &fi, double *low, double *high)
 {
-    for (int32_t i = 0; i <= fi.count; ++i) {
-        minima->value[0][i] = fi.prefix[i];
+    const double step = fi.gridStep;
+    const double band = fi.gridBand;
+    const double limit = fi.span + step;
+    const double lo = std::fmax(*low, -limit - band);
+    const double hi = std::fmin(*high, limit + band);
+    if (!(lo <= hi)) {
+        return false;
     }
-    for (int32_t l = 1; l < kMinLevels; ++l) {
-        const int32_t half = 1 << (l - 1);
-        for (int32_t i = 0; i + (1 << l) <= fi.count + 1; ++i) {
-            minima->value[l][i] = std::min(minima->value[l - 1][i], minima->value[l - 1][i + half]);
-        }
+    // |k| * step <= limit < 2^53 * 2^lowest, so every k * step is exact.
+    int64_t k = static_cast<int64_t>(std::ceil((lo - band) / step));
+    while (static_cast<double>(k) * step + band < lo) {
+        ++k;
     }
+    while (static_cast<double>(k - 1) * step + band >= lo) {
+        --k;
+    }
+    int64_t m = static_cast<int64_t>(std::floor((hi + band) / step));
+    while (static_cast<double>(m) * step - band > hi) {
+        --m;
+    }
+    while (static_cast<double>(m + 1) * step - band <= hi) {
+        ++m;
+    }
+    if (k > m) {
+        return false;
+    }
+    *low = std::fmax(*low, static_cast<double>(k) * step - band);
+    *high = std::fmin(*high, static_cast<double>(m) * step + band);
+    return *low <= *high;
 }
 
 bool snapToSteps(const FiniteItems &fi, double *low, double *high)
 {
+    if (!fi.exact && fi.gridBand > 0.0 && fi.gridStep > 0.0) {
+        return snapToGrid(fi, low, high);
+    }
     if (!fi.exact || fi.step == 0.0) {
         return *low <= *high;
     }

@@ -32,19 +32,11 @@ namespace subsetpick_detail {
 
 struct LowTables;
 
-// Smallest prefix sums over ranges, as a sparse table: with negative items
-// the prefix sums do not grow, and the bounds need the smallest of a range.
-// Kept apart from the view (1.6 KiB) so that only the search that uses it
-// carries it on its stack.
-struct PrefixMinima {
-    double value[kMinLevels][kMaxPrefix];  // [l][i] = min prefix[i .. i + 2^l - 1]
-};
-
 struct FiniteItems {
     int32_t count;          // finite items, positions 0..count-1 of this view
     double value[kMaxItems];
     double prefix[kMaxPrefix];                // prefix[j] = value[0] + ... + value[j-1]
-    const PrefixMinima *minima;  // only with a negative item, for the table search
+    int32_t negativeCount;  // values below zero: positions 0..negativeCount-1
     const LowTables *low;
     int32_t minCount;
     int32_t maxCount;
@@ -53,6 +45,10 @@ struct FiniteItems {
     double step;    // exact path: every total is a multiple of this
     double span;    // exact path: every total lies in [-span, span]
     double margin;  // bound on |literal total - computed bound| otherwise
+    // Inexact path, a few items far below the others: every literal total
+    // lies within gridBand of a multiple of gridStep (0: no such grid).
+    double gridStep;
+    double gridBand;
     uint32_t fullWord;
     double target;
 };
@@ -69,13 +65,13 @@ uint32_t vanishingItems(const ItemList &list, int32_t first, int32_t count);
 // taken as zeros; no low tables yet.
 void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint32_t vanishing,
                         FiniteItems *fi);
-// The view without the item at `position`, the same count window and target.
-void prepareViewWithout(const FiniteItems &view, int32_t position, FiniteItems *others);
+// The view without the items of `dropped` (a mask of positions), the same
+// count window and target.
+void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *others);
 
-void buildPrefixMinima(const FiniteItems &fi, PrefixMinima *minima);
-
-// The multiples of fi.step in [low, high] (exact path): the range is narrowed
-// to its first and last multiple; false when it holds none.
+// The multiples of fi.step in [low, high] (exact path), or the bands around
+// the multiples of fi.gridStep (inexact, near a grid): the range is narrowed
+// to its first and last; false when it holds none.
 bool snapToSteps(const FiniteItems &fi, double *low, double *high);
 
 // The walk's total of a word of the view: increasing positions, each
@@ -91,16 +87,14 @@ inline double literalTotal(const FiniteItems &fi, uint32_t word)
     return total;
 }
 
-// Smallest of prefix[i..j].
+// Smallest of prefix[i..j].  The values ascend, so the prefix sums fall
+// while they add negative values and do not fall after (each rounded
+// addition is monotone, so this holds for the computed sums too): the
+// smallest of a range is the one nearest the last negative value.
 inline double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
 {
-    // Adding a value that is not negative never lowers a rounded sum.
-    if (fi.nonNegative) {
-        return fi.prefix[i];
-    }
-    const uint32_t length = static_cast<uint32_t>(j - i + 1);
-    const int32_t l = highestBit(length);
-    return std::min(fi.minima->value[l][i], fi.minima->value[l][j - (1 << l) + 1]);
+    const int32_t at = fi.negativeCount < i ? i : (fi.negativeCount > j ? j : fi.negativeCount);
+    return fi.prefix[at];
 }
 
 // Bounds of the totals reachable below a node: bits k..0 still open, `chosen`
@@ -122,8 +116,6 @@ inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double 
     *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo)) + fi.margin;
     return true;
 }
-
-// A node whose open bits are exactly the low-table positions: the chosen
 
 // Item counts the open positions below a node may add: [jlo, jhi].
 inline void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int32_t *jlo, int32_t *jhi)

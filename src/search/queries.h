@@ -1,8 +1,10 @@
 // The questions the searches for the final list ask, behind one interface
 // with two engines:
 //
-//   largestTotal(&t)          the largest fitting total of all words
-//   largestTotalUpTo(hi, &t)  the largest fitting total among words 1..hi
+//   smallestRemainder(hi, &F)  F = float(target - t), t the largest fitting
+//                             total among words 1..hi: the stored value of
+//                             their smallest remainder (asked first with
+//                             hi = every word)
 //   find(lo, hi, a, b, fwd, &w)  the first (fwd) or last word in [lo, hi]
 //                             with a count in range and a total in [a, b]
 //   first(lo, hi, a, b, &w, budget)  find forward, within a node budget
@@ -10,7 +12,10 @@
 // TableQueries searches the bits with the low tables and the list of top
 // totals; VectorQueries looks at every count vector of the runs of equal
 // values, for inputs that have few of them; SplitQueries asks two
-// TableQueries, for the words without and with a split-off lowest item.
+// TableQueries, for the words without and with a split-off small item.
+// Only SplitQueries can be undecided (a bound inside a band of totals); it
+// then answers "none" to everything, and its caller starts again without
+// the split.
 #ifndef SUBSETPICK_SEARCH_QUERIES_H
 #define SUBSETPICK_SEARCH_QUERIES_H
 
@@ -20,35 +25,81 @@
 #include "search/top_totals.h"
 #include "search/word_queries.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace subsetpick_detail {
 
 struct TableQueries {
     const FiniteItems *fi;
-    TopTotals top;  // filled by largestTotal, which the search from the end asks first
+    TopTotals top;     // over every word, filled by the first query that needs it
+    int32_t topState;  // 0: not filled yet; 1: filled; -1: no word fits
 
-    bool largestTotal(double *total)
-    {
-        if (!findTopTotals(*fi, &top)) {
-            return false;
-        }
-        *total = top.total[0];
-        return true;
-    }
     bool largestTotalUpTo(uint32_t hi, double *total)
     {
+        if (!topFilled()) {
+            return false;
+        }
+        if (hi == fi->fullWord) {
+            *total = top.total[0];
+            return true;
+        }
         return largestTotalFromTop(*fi, top, hi, total);
+    }
+    // On the inexact path the list of top totals holds distinct literal
+    // totals, and where many words lie within a rounding of each other
+    // (a tiny item among integers) filling it visits nearly every high
+    // part.  The float of the smallest remainder rarely needs the largest
+    // total to the last bit: a search to within a slack far below a float's
+    // spacing comes first, and the list only where that leaves the float
+    // open.  Without the list, each find is its own search.
+    bool smallestRemainder(uint32_t hi, float *rounded)
+    {
+        if (!fi->exact && topState == 0) {
+            double low, high;
+            // Past the margin of the bounds and, near a grid, past the band
+            // of one multiple, so that the search ends at the grid's ceiling.
+            const double slack = std::fmax(4.0 * fi->margin, 2.5 * fi->gridBand);
+            if (!largestTotalNear(*fi, hi, slack, &low, &high)) {
+                return false;
+            }
+            const float fromLow = static_cast<float>(fi->target - low);
+            if (fromLow == static_cast<float>(fi->target - high)) {
+                *rounded = fromLow;
+                return true;
+            }
+        }
+        double total;
+        if (!largestTotalUpTo(hi, &total)) {
+            return false;
+        }
+        *rounded = static_cast<float>(fi->target - total);
+        return true;
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
-        return findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
+        if (!fi->exact && topState == 0) {
+            return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
+                   SearchResult::Found;
+        }
+        return topFilled() &&
+               findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
     }
     SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
                        uint32_t *word, NodeBudget *budget)
     {
         return findWord(*fi, lo, hi, lowTotal, highTotal, true, word, budget);
+    }
+
+  private:
+    // False when no word fits: then no word has a total up to the target.
+    bool topFilled()
+    {
+        if (topState == 0) {
+            topState = findTopTotals(*fi, &top) ? 1 : -1;
+        }
+        return topState > 0;
     }
 };
 
@@ -57,10 +108,16 @@ struct VectorQueries {
     const RunView *view;
     uint32_t fullWord;
 
-    bool largestTotal(double *total) { return runsLargestTotalUpTo(*view, fullWord, total); }
-    bool largestTotalUpTo(uint32_t hi, double *total)
+    double target;
+
+    bool smallestRemainder(uint32_t hi, float *rounded)
     {
-        return hi != 0 && runsLargestTotalUpTo(*view, hi, total);
+        double total;
+        if (hi == 0 || !runsLargestTotalUpTo(*view, hi, &total)) {
+            return false;
+        }
+        *rounded = static_cast<float>(target - total);
+        return true;
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
@@ -75,187 +132,161 @@ struct VectorQueries {
     }
 };
 
-// Word w of the view is u with bit b inserted at the split item's position
-// p: u a word of the other items, b the split item.  Inserting a bit keeps
-// the order of the words of each half, so a range of words of the view is a
-// range of u in each half.  Word 1 << p is the split item alone.
-// Both halves search the one view of the other items, `others`; each query
-// first sets the count window and the ceiling of its half in it (a second
-// view would cost its 2 KiB of stack beside the tables).
+// The words of the view by the combinations c of the split-off small items
+// (small_item_split.h): for each c, the words u of the other items, asked
+// through a TableQueries of their own with the bounds mapped to sums; and
+// the words of small items alone.  Every part searches the one view of the
+// other items, `others`; each query first sets the count window and the
+// ceiling of its part in it (a second view would cost its 2 KiB of stack
+// beside the tables).
 struct SplitQueries {
     const SmallItemSplit *split;
     FiniteItems *others;
-    TableQueries without;  // totals as they are
-    TableQueries with;     // totals are sums s of the other items, mapped by totalWith
-    bool aloneCounts;      // one item is an allowed count
+    TableQueries parts[kSplitCombos];  // parts[c]: the words holding exactly the small items of c
     int32_t minCount, maxCount;
     double target;
+    bool undecided;  // a bound fell inside a band: every answer since is "none"
 
-    TableQueries &half(bool withItem)
+    SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
+                 double t)
+        : split(s), others(o), parts(), minCount(lowCount), maxCount(highCount), target(t),
+          undecided(false)
     {
-        others->minCount = withItem ? minCount - 1 : minCount;
-        others->maxCount = withItem ? maxCount - 1 : maxCount;
-        others->target = withItem ? split->highestSumFor(target) : target;
-        return withItem ? with : without;
+        for (TableQueries &q : parts) {
+            q.fi = others;
+            q.topState = 0;
+        }
     }
 
-    bool largestTotal(double *total)
+    TableQueries &part(int32_t c)
     {
-        double t0 = 0.0, s1 = 0.0;
-        const bool have0 = half(false).largestTotal(&t0);
-        const bool have1 = half(true).largestTotal(&s1);
-        return combineLargest(have0, t0, have1, s1, true, total);
+        others->minCount = minCount - split->comboCount[c];
+        others->maxCount = maxCount - split->comboCount[c];
+        others->target = c == 0 ? target : split->highestSumFor(target, c, &undecided);
+        return parts[c];
     }
-    bool largestTotalUpTo(uint32_t hi, double *total)
+
+    // The largest literal total of a part with small items is known only to
+    // lie in the band of its largest sum; what the caller needs is the float
+    // of the smallest remainder, which the bands decide unless they straddle
+    // a rounding boundary: the largest total lies between the largest of the
+    // candidates' lower ends and the largest of their upper ends.
+    bool smallestRemainder(uint32_t hi, float *rounded)
     {
-        double t0 = 0.0, s1 = 0.0;
-        const int64_t u0 = lastBelow(hi, 0), u1 = lastBelow(hi, 1);
-        const bool have0 = u0 >= 1 && half(false).largestTotalUpTo(static_cast<uint32_t>(u0), &t0);
-        const bool have1 = u1 >= 1 && half(true).largestTotalUpTo(static_cast<uint32_t>(u1), &s1);
-        return combineLargest(have0, t0, have1, s1, hi >= aloneWord(), total);
+        bool have = false;
+        double lowest = 0.0, highest = 0.0;
+        const auto offer = [&](double low, double high) {
+            lowest = have && lowest >= low ? lowest : low;
+            highest = have && highest >= high ? highest : high;
+            have = true;
+        };
+        for (int32_t c = 0; c < combos() && !undecided; ++c) {
+            const int64_t u = split->lastBelow(hi, c);
+            double total = 0.0;
+            if (u >= 1 && part(c).largestTotalUpTo(static_cast<uint32_t>(u), &total)) {
+                double low = total, high = total;
+                if (c != 0) {
+                    split->totalsWith(total, c, &low, &high);
+                }
+                offer(low, high);
+            }
+            if (c != 0 && aloneFits(c, 1, hi, -INFINITY, target)) {
+                offer(split->aloneTotal[c], split->aloneTotal[c]);
+            }
+        }
+        if (undecided || !have) {
+            return false;
+        }
+        const float fromHighest = static_cast<float>(target - highest);
+        if (!(fromHighest == static_cast<float>(target - lowest))) {
+            undecided = true;
+            return false;
+        }
+        *rounded = fromHighest;
+        return true;
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
-        Best best{forward, false, 0};
-        if (lo > hi || !(lowTotal <= highTotal)) {
-            return false;
-        }
-        uint32_t u;
-        uint32_t ulo, uhi;
-        if (range(lo, hi, 0, &ulo, &uhi) &&
-            half(false).find(ulo, uhi, lowTotal, highTotal, forward, &u)) {
-            best.offer(insert(u, 0));
-        }
-        if (range(lo, hi, 1, &ulo, &uhi) &&
-            half(true).find(ulo, uhi, split->lowestSumFor(lowTotal),
-                            split->highestSumFor(highTotal), forward, &u)) {
-            best.offer(insert(u, 1));
-        }
-        offerAlone(lo, hi, lowTotal, highTotal, &best);
-        *word = best.word;
-        return best.have;
+        const SearchResult r = ask(lo, hi, lowTotal, highTotal, forward, word, nullptr);
+        return r == SearchResult::Found;
     }
     SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
                        uint32_t *word, NodeBudget *budget)
     {
-        Best best{true, false, 0};
-        if (lo > hi || !(lowTotal <= highTotal)) {
-            return SearchResult::Absent;
-        }
-        uint32_t u;
-        uint32_t ulo, uhi;
-        if (range(lo, hi, 0, &ulo, &uhi)) {
-            const SearchResult r = half(false).first(ulo, uhi, lowTotal, highTotal, &u, budget);
-            if (r == SearchResult::Exhausted) {
-                return r;
-            }
-            if (r == SearchResult::Found) {
-                best.offer(insert(u, 0));
-            }
-        }
-        if (range(lo, hi, 1, &ulo, &uhi)) {
-            const SearchResult r =
-                half(true).first(ulo, uhi, split->lowestSumFor(lowTotal),
-                                 split->highestSumFor(highTotal), &u, budget);
-            if (r == SearchResult::Exhausted) {
-                return r;
-            }
-            if (r == SearchResult::Found) {
-                best.offer(insert(u, 1));
-            }
-        }
-        offerAlone(lo, hi, lowTotal, highTotal, &best);
-        *word = best.word;
-        return best.have ? SearchResult::Found : SearchResult::Absent;
+        return ask(lo, hi, lowTotal, highTotal, true, word, budget);
     }
 
   private:
-    struct Best {
-        bool forward;
-        bool have;
-        uint32_t word;
-        void offer(uint32_t w)
-        {
-            if (!have || (forward ? w < word : w > word)) {
-                word = w;
-                have = true;
-            }
-        }
-    };
-    uint32_t aloneWord() const { return 1u << split->position; }
-    uint32_t insert(uint32_t u, uint32_t b) const
+    int32_t combos() const { return 1 << split->count; }
+
+    // The word of the small items of c alone, when it lies in [lo, hi], its
+    // count is allowed and its total lies in [lowTotal, highTotal].
+    bool aloneFits(int32_t c, uint32_t lo, uint32_t hi, double lowTotal, double highTotal) const
     {
-        const int32_t p = split->position;
-        const uint32_t lowMask = (1u << p) - 1u;
-        return static_cast<uint32_t>(((uint64_t{u} >> p) << (p + 1))) | (b << p) | (u & lowMask);
-    }
-    // Largest u with insert(u, b) <= x (-1: none), and smallest u with
-    // insert(u, b) >= x: x's own u when its bit p is b; else every u with
-    // x's high part lies on one side of x.
-    int64_t lastBelow(uint32_t x, uint32_t b) const
-    {
-        const int32_t p = split->position;
-        const int64_t high = int64_t{x >> p >> 1};
-        const int64_t lowMask = (int64_t{1} << p) - 1;
-        const uint32_t xb = (x >> p) & 1u;
-        if (xb == b) {
-            return (high << p) | (int64_t{x} & lowMask);
-        }
-        if (xb > b) {
-            return (high << p) | lowMask;
-        }
-        return high == 0 ? -1 : (((high - 1) << p) | lowMask);
-    }
-    int64_t firstAbove(uint32_t x, uint32_t b) const
-    {
-        const int32_t p = split->position;
-        const int64_t high = int64_t{x >> p >> 1};
-        const int64_t lowMask = (int64_t{1} << p) - 1;
-        const uint32_t xb = (x >> p) & 1u;
-        if (xb == b) {
-            return (high << p) | (int64_t{x} & lowMask);
-        }
-        return xb > b ? ((high + 1) << p) : (high << p);
-    }
-    // The words u >= 1 of the other items with insert(u, b) in [lo, hi].
-    bool range(uint32_t lo, uint32_t hi, uint32_t b, uint32_t *ulo, uint32_t *uhi) const
-    {
-        int64_t first = firstAbove(lo, b);
-        first = first < 1 ? 1 : first;
-        int64_t last = lastBelow(hi, b);
-        last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
-        if (first > last) {
-            return false;
-        }
-        *ulo = static_cast<uint32_t>(first);
-        *uhi = static_cast<uint32_t>(last);
-        return true;
+        const uint32_t w = split->insert(0, c);
+        const double t = split->aloneTotal[c];
+        return split->comboCount[c] >= minCount && split->comboCount[c] <= maxCount && lo <= w &&
+               w <= hi && t >= lowTotal && t <= highTotal;
     }
 
-    void offerAlone(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, Best *best) const
+    // find or first: the first (forward) or last word of every part, the
+    // earliest or latest of them.  A budget only with forward.
+    SearchResult ask(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
+                     uint32_t *word, NodeBudget *budget)
     {
-        if (aloneCounts && lo <= aloneWord() && hi >= aloneWord() && split->item >= lowTotal &&
-            split->item <= highTotal) {
-            best->offer(aloneWord());
+        if (undecided || lo > hi || !(lowTotal <= highTotal)) {
+            return SearchResult::Absent;
         }
-    }
-    bool combineLargest(bool have0, double t0, bool have1, double s1, bool aloneInRange,
-                        double *total) const
-    {
-        bool have = have0;
-        double best = t0;
-        if (have1) {
-            const double t1 = split->totalWith(s1);
-            best = have && best >= t1 ? best : t1;
-            have = true;
+        bool have = false;
+        uint32_t best = 0;
+        const auto offer = [&](uint32_t w) {
+            if (!have || (forward ? w < best : w > best)) {
+                best = w;
+                have = true;
+            }
+        };
+        for (int32_t c = 0; c < combos(); ++c) {
+            int64_t first = split->firstAbove(lo, c);
+            first = first < 1 ? 1 : first;
+            int64_t last = split->lastBelow(hi, c);
+            last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
+            if (first <= last) {
+                double lowSum = lowTotal, highSum = highTotal;
+                if (c != 0) {
+                    lowSum = split->lowestSumFor(lowTotal, c, &undecided);
+                    highSum = split->highestSumFor(highTotal, c, &undecided);
+                }
+                TableQueries &q = part(c);
+                if (undecided) {
+                    return SearchResult::Absent;
+                }
+                const uint32_t ulo = static_cast<uint32_t>(first);
+                const uint32_t uhi = static_cast<uint32_t>(last);
+                uint32_t u;
+                SearchResult r;
+                if (budget != nullptr) {
+                    r = q.first(ulo, uhi, lowSum, highSum, &u, budget);
+                } else {
+                    r = q.find(ulo, uhi, lowSum, highSum, forward, &u) ? SearchResult::Found
+                                                                      : SearchResult::Absent;
+                }
+                if (r == SearchResult::Exhausted) {
+                    return r;
+                }
+                if (r == SearchResult::Found) {
+                    offer(split->insert(u, c));
+                }
+            }
+            if (c != 0 && aloneFits(c, lo, hi, lowTotal, highTotal)) {
+                offer(split->insert(0, c));
+            }
         }
-        if (aloneInRange && aloneCounts && split->item <= target) {
-            best = have && best >= split->item ? best : split->item;
-            have = true;
+        if (undecided || !have) {
+            return SearchResult::Absent;
         }
-        *total = best;
-        return have;
+        *word = best;
+        return SearchResult::Found;
     }
 };
 

@@ -24,9 +24,11 @@
 //      items that vanish in every total taken as zeros) and its engine:
 //      the count vectors (count_vectors.h) when the runs of equal values
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
-//      top_totals.h), over the other items twice when a small item
-//      splits off (small_item_split.h: the lowest one, or one that no
-//      addition rounds, among items of both signs);
+//      top_totals.h), over the other items for each combination of the
+//      small items split off (small_item_split.h: the lowest one, one that
+//      no addition rounds, or up to three whose rounding a band bounds,
+//      among items of both signs; a band that cannot decide a query sends
+//      the search back to the view as it is);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -101,53 +103,72 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
                         &runs)) {
         return false;
     }
-    VectorQueries queries{&runs, fi.fullWord};
+    VectorQueries queries{&runs, fi.fullWord, fi.target};
     *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
     return true;
 }
 
-// The finite region over the other items, twice, when a small item
-// splits off; false, with nothing done, when it does not.
+// The finite region over the other items, once for each combination of
+// the small items split off, when up to three split off; false, with nothing
+// done, when none does, or when a query fell inside a band of totals that
+// the split could not decide.
 SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, float tolerance,
                                          BestList *best, bool *stopped)
 {
     if (fi.count <= kLowTableItems) {
         return false;
     }
-    const int32_t position = splitPosition(fi);
+    // The fewest small items whose split leaves the others' sums dense on
+    // their step (integers, say, rather than integers and a 5e-5 beside
+    // them): there the largest total below a bound is recognised as soon
+    // as it is met.  Failing that, the fewest that split at all.
     FiniteItems others;
-    prepareViewWithout(fi, position, &others);
     SmallItemSplit split;
-    if (!prepareSmallItemSplit(fi, position, others, &split)) {
+    int32_t chosen = 0;
+    bool prepared = false;  // others and split hold the chosen split
+    for (int32_t count = 1; count <= kMaxSplitItems; ++count) {
+        int32_t positions[kMaxSplitItems];
+        prepareViewWithout(fi, splitPositions(fi, count, positions), &others);
+        prepared = prepareSmallItemSplit(fi, positions, count, others, &split);
+        const bool dense = prepared && others.span < others.step * kDenseSteps;
+        if (prepared && (chosen == 0 || dense)) {
+            chosen = count;
+        } else {
+            prepared = false;
+        }
+        if (dense) {
+            break;
+        }
+    }
+    if (chosen == 0) {
         return false;
     }
-    PrefixMinima minima;
-    if (!others.nonNegative) {
-        buildPrefixMinima(others, &minima);
-        others.minima = &minima;
+    if (!prepared) {
+        int32_t positions[kMaxSplitItems];
+        prepareViewWithout(fi, splitPositions(fi, chosen, positions), &others);
+        prepareSmallItemSplit(fi, positions, chosen, others, &split);
     }
     LowTables low;
     buildLowTables(others, &low);
     others.low = low.bits > 0 ? &low : nullptr;
-    SplitQueries queries{&split,        &others,      {&others, {}}, {&others, {}},
-                         fi.minCount <= 1 && fi.maxCount >= 1, fi.minCount, fi.maxCount,
-                         fi.target};
-    *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
+    SplitQueries queries(&split, &others, fi.minCount, fi.maxCount, fi.target);
+    BestList list = *best;
+    const bool stops = searchFiniteRegion(queries, fi, first, tolerance, &list);
+    if (queries.undecided) {
+        return false;
+    }
+    *best = list;
+    *stopped = stops;
     return true;
 }
 
 SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
                                              float tolerance, BestList *best)
 {
-    PrefixMinima minima;
-    if (!fi->nonNegative) {
-        buildPrefixMinima(*fi, &minima);
-        fi->minima = &minima;
-    }
     LowTables low;
     buildLowTables(*fi, &low);
     fi->low = low.bits > 0 ? &low : nullptr;
-    TableQueries queries{fi, {}};
+    TableQueries queries{fi, {}, 0};
     return searchFiniteRegion(queries, *fi, first, tolerance, best);
 }
 

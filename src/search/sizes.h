@@ -80,8 +80,12 @@ constexpr int32_t kMaxAbsorbed = 4;
 // near the target are reached, and the largest total is known when met.
 constexpr double kDenseSteps = 16777216.0;  // 2^24
 
+// Most small items split off together from the others: each more doubles
+// the parts a query asks (2^k combinations of them).
+constexpr int32_t kMaxSplitItems = 3;
+constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
+
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
-constexpr int32_t kMinLevels = 6;  // sparse table of prefix minima: 2^5 < 33 <= 2^6
 
 static_assert(kPlainWalkItems >= 1 && kPlainWalkItems <= kMaxItems, "walk cut-over");
 static_assert(kLowBits >= 1 && kLowBits <= 16, "low words are held in uint16_t");
@@ -90,8 +94,7 @@ static_assert(kBuckets >= 1 && kBuckets < kLowWords * 16, "buckets");
 static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at least");
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
-static_assert((1 << (kMinLevels - 1)) < kMaxPrefix && kMaxPrefix <= (1 << kMinLevels),
-              "prefix minima cover every range of prefix sums");
+static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 3, "each split item doubles the parts");
 
 // The stack the search may use: the low tables are the only large object
 // (LowTables checks its size against kLowTablesBytes); the rest, the

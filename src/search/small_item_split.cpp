@@ -1,4 +1,4 @@
-// A small item split off; see small_item_split.h.
+// Small items split off; see small_item_split.h.
 #include "search/small_item_split.h"
 
 #include "search/thresholds.h"
@@ -7,64 +7,108 @@
 
 namespace subsetpick_detail {
 
-double SmallItemSplit::totalWith(double s) const
+// By binade: what is left of m depends on the binade of s alone.
+static double totalByBinade(const SmallItemSplit &split, double s)
 {
-    if (carriedWhole) {
-        return s + item;  // exact for every s in [-sumLimit, sumLimit]
-    }
     // Sums outside the binades of real sums are only candidate bounds; any
     // value in [s, s + unit / 2] keeps them ordered.
     const int q = std::ilogb(s);
-    if (q < firstBinade) {
-        return s + item;
+    if (q < split.firstBinade) {
+        return s + split.item;
     }
-    return s + carried[(q > lastBinade ? lastBinade : q) - firstBinade];
+    return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
 
-// Carried whole: the sums are multiples k * unit with |k * unit| <= sumLimit,
-// where s + m is exact, so each candidate is tested as the walk would add it.
-static double carriedLowestSumFor(const SmallItemSplit &split, double a)
+void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) const
 {
-    if (std::isnan(a) || a > split.sumLimit + split.item) {
+    if (kind == SplitKind::ByBinade) {
+        *low = *high = totalByBinade(*this, s);
+        return;
+    }
+    const double centre = s + comboSum[c];  // exact when carried whole
+    *low = centre - band;
+    *high = centre + band;
+    // What is left of small items of one sign keeps that sign: the exact
+    // partial sum I of the others is a double, so a rounded I + g lies on
+    // g's side of I.  The literal total then lies on that side of s itself,
+    // which decides the bounds that fall on s (the target less a float that
+    // s leaves over exactly) however small the items are.
+    if (comboSign[c] > 0 && *low < s) {
+        *low = s;
+    }
+    if (comboSign[c] < 0 && *high > s) {
+        *high = s;
+    }
+}
+
+// Carried or banded: the sums are multiples k * unit with |k * unit| <=
+// sumLimit; each candidate is tested as its band says.  +1: every total of
+// the sum k * unit is at least a; -1: every one is below a; 0: some of each
+// may be.
+static int sideOfLow(const SmallItemSplit &split, int32_t c, double k, double a)
+{
+    double low, high;
+    split.totalsWith(k * split.unit, c, &low, &high);
+    return low >= a ? 1 : (high < a ? -1 : 0);
+}
+
+static int sideOfHigh(const SmallItemSplit &split, int32_t c, double k, double b)
+{
+    double low, high;
+    split.totalsWith(k * split.unit, c, &low, &high);
+    return high <= b ? 1 : (low > b ? -1 : 0);
+}
+
+static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a, bool *undecided)
+{
+    const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
+    if (std::isnan(a) || sideOfLow(split, c, most, a) < 0) {
         return INFINITY;
     }
-    if (a <= -split.sumLimit + split.item) {
+    if (sideOfLow(split, c, -most, a) > 0) {
         return -INFINITY;
     }
-    const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
-    double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.item) / split.unit)));
-    while (k > -most && (k - 1.0) * split.unit + split.item >= a) {
+    // The side grows with k: find the first k not wholly below a, from an
+    // estimate that is off by a step or two at most.
+    double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.comboSum[c]) / split.unit)));
+    while (k > -most && sideOfLow(split, c, k - 1.0, a) >= 0) {
         k -= 1.0;
     }
-    while (k * split.unit + split.item < a) {
-        k += 1.0;  // ends at k <= most: a <= sumLimit + m
+    while (sideOfLow(split, c, k, a) < 0) {
+        k += 1.0;  // ends at k <= most
+    }
+    if (sideOfLow(split, c, k, a) == 0) {
+        *undecided = true;
     }
     return k * split.unit;
 }
 
-static double carriedHighestSumFor(const SmallItemSplit &split, double b)
+static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b, bool *undecided)
 {
-    if (std::isnan(b) || b < -split.sumLimit + split.item) {
+    const double most = split.sumLimit / split.unit;
+    if (std::isnan(b) || sideOfHigh(split, c, -most, b) < 0) {
         return -INFINITY;
     }
-    if (b >= split.sumLimit + split.item) {
+    if (sideOfHigh(split, c, most, b) > 0) {
         return INFINITY;
     }
-    const double most = split.sumLimit / split.unit;
-    double k = std::fmax(-most, std::fmin(most, std::floor((b - split.item) / split.unit)));
-    while (k < most && (k + 1.0) * split.unit + split.item <= b) {
+    double k = std::fmax(-most, std::fmin(most, std::floor((b - split.comboSum[c]) / split.unit)));
+    while (k < most && sideOfHigh(split, c, k + 1.0, b) >= 0) {
         k += 1.0;
     }
-    while (k * split.unit + split.item > b) {
-        k -= 1.0;  // ends at k >= -most: b >= -sumLimit + m
+    while (sideOfHigh(split, c, k, b) < 0) {
+        k -= 1.0;  // ends at k >= -most
+    }
+    if (sideOfHigh(split, c, k, b) == 0) {
+        *undecided = true;
     }
     return k * split.unit;
 }
 
-double SmallItemSplit::lowestSumFor(double a) const
+double SmallItemSplit::lowestSumFor(double a, int32_t c, bool *undecided) const
 {
-    if (carriedWhole) {
-        return carriedLowestSumFor(*this, a);
+    if (kind != SplitKind::ByBinade) {
+        return sumsLowestFor(*this, c, a, undecided);
     }
     if (std::isnan(a)) {
         return INFINITY;
@@ -72,50 +116,128 @@ double SmallItemSplit::lowestSumFor(double a) const
     if (!(a > 0.0)) {
         return -INFINITY;
     }
-    if (a > totalWith(largestSum)) {
+    if (a > totalByBinade(*this, largestSum)) {
         return INFINITY;
     }
-    // totalWith(s) lies in [s, s + unit / 2): the answer is one of the two
+    // The total lies in [s, s + unit / 2): the answer is one of the two
     // multiples of unit at or just below a.  a / unit is below 2^53 here.
     const double k = std::ceil(a / unit);
     const double below = (k - 1.0) * unit;
-    if (below > 0.0 && totalWith(below) >= a) {
+    if (below > 0.0 && totalByBinade(*this, below) >= a) {
         return below;
     }
     return k * unit;
 }
 
-double SmallItemSplit::highestSumFor(double b) const
+double SmallItemSplit::highestSumFor(double b, int32_t c, bool *undecided) const
 {
-    if (carriedWhole) {
-        return carriedHighestSumFor(*this, b);
+    if (kind != SplitKind::ByBinade) {
+        return sumsHighestFor(*this, c, b, undecided);
     }
     if (std::isnan(b) || b < 0.0) {
         return -INFINITY;
     }
-    if (b >= totalWith(largestSum)) {
+    if (b >= totalByBinade(*this, largestSum)) {
         return INFINITY;
     }
     const double k = std::floor(b / unit);
     const double at = k * unit;
-    if (at > 0.0 && totalWith(at) <= b) {
+    if (at > 0.0 && totalByBinade(*this, at) <= b) {
         return at;
     }
     return (k - 1.0) * unit;
 }
 
-int32_t splitPosition(const FiniteItems &view)
+// One inserted bit b at position p: v's bits from p up move up by one.
+static int64_t insertOne(int64_t v, int32_t p, int64_t b)
 {
-    int32_t position = 0;
-    int lowest = 100000;
+    const int64_t lowMask = (int64_t{1} << p) - 1;
+    return ((v >> p) << (p + 1)) | (b << p) | (v & lowMask);
+}
+
+// Largest v with insertOne(v, p, b) <= x (-1: none): x's own v when its bit
+// p is b; else every v with x's high part lies on one side of x.
+static int64_t lastBelowOne(int64_t x, int32_t p, int64_t b)
+{
+    if (x < 0) {
+        return -1;
+    }
+    const int64_t high = x >> p >> 1;
+    const int64_t lowMask = (int64_t{1} << p) - 1;
+    const int64_t xb = (x >> p) & 1;
+    if (xb == b) {
+        return (high << p) | (x & lowMask);
+    }
+    if (xb > b) {
+        return (high << p) | lowMask;
+    }
+    return high == 0 ? -1 : (((high - 1) << p) | lowMask);
+}
+
+// Smallest v with insertOne(v, p, b) >= x.
+static int64_t firstAboveOne(int64_t x, int32_t p, int64_t b)
+{
+    if (x <= 0) {
+        return 0;
+    }
+    const int64_t high = x >> p >> 1;
+    const int64_t lowMask = (int64_t{1} << p) - 1;
+    const int64_t xb = (x >> p) & 1;
+    if (xb == b) {
+        return (high << p) | (x & lowMask);
+    }
+    return xb > b ? ((high + 1) << p) : (high << p);
+}
+
+// The insertions compose, lowest position first; so their inverses run
+// from the highest position down.
+uint32_t SmallItemSplit::insert(uint32_t u, int32_t c) const
+{
+    int64_t w = u;
+    for (int32_t j = 0; j < count; ++j) {
+        w = insertOne(w, position[j], (c >> j) & 1);
+    }
+    return static_cast<uint32_t>(w);
+}
+
+int64_t SmallItemSplit::lastBelow(int64_t x, int32_t c) const
+{
+    for (int32_t j = count - 1; j >= 0 && x >= 0; --j) {
+        x = lastBelowOne(x, position[j], (c >> j) & 1);
+    }
+    return x;
+}
+
+int64_t SmallItemSplit::firstAbove(int64_t x, int32_t c) const
+{
+    for (int32_t j = count - 1; j >= 0; --j) {
+        x = firstAboveOne(x, position[j], (c >> j) & 1);
+    }
+    return x;
+}
+
+uint32_t splitPositions(const FiniteItems &view, int32_t count, int32_t *positions)
+{
+    uint32_t taken = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        int32_t at = -1;
+        int lowest = 100000;
+        for (int32_t k = 0; k < view.count; ++k) {
+            const int e = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
+            if (!((taken >> k) & 1u) && (at < 0 || e < lowest)) {
+                lowest = e;
+                at = k;
+            }
+        }
+        taken |= 1u << at;
+    }
+    int32_t j = 0;
     for (int32_t k = 0; k < view.count; ++k) {
-        const int e = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
-        if (e < lowest) {
-            lowest = e;
-            position = k;
+        if ((taken >> k) & 1u) {
+            positions[j++] = k;
         }
     }
-    return position;
+    return taken;
 }
 
 // Carried whole (see the header): the others' magnitudes add up exactly
@@ -144,35 +266,16 @@ static bool carriesWhole(const FiniteItems &view, const FiniteItems &others, dou
     if (!(magnitude < std::ldexp(1.0, 53 + f) - std::fabs(m))) {
         return false;
     }
-    split->carriedWhole = true;
+    split->kind = SplitKind::CarriedWhole;
     split->sumLimit = magnitude;
     return true;
 }
 
-bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
-                            SmallItemSplit *split)
+// By binade (see the header): m the lowest item, every item positive, and
+// every word passing through the first binade that rounds m.
+static bool roundsByBinade(const FiniteItems &others, double m, int32_t position,
+                           SmallItemSplit *split)
 {
-    if (view.count < 2 || !others.exact || others.count < 1 || view.value[position] == 0.0) {
-        return false;
-    }
-    int lowest = 100000;
-    for (int32_t k = 0; k < others.count; ++k) {
-        const int e = others.value[k] == 0.0 ? 100000 : lowestBitExponent(others.value[k]);
-        lowest = e < lowest ? e : lowest;
-    }
-    if (lowest == 100000) {
-        return false;  // the others are zeros
-    }
-    const double m = view.value[position];
-    split->position = position;
-    split->carriedWhole = false;
-    split->item = m;
-    split->unit = std::ldexp(1.0, lowest);
-    split->largestSum = others.prefix[others.count];  // exact
-    split->sumLimit = 0.0;
-    if (carriesWhole(view, others, m, lowest, split)) {
-        return true;
-    }
     if (position != 0 || !(m > 0.0) || !(others.value[0] > 0.0) || !(2.0 * m < split->unit)) {
         return false;
     }
@@ -196,7 +299,115 @@ bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const Fini
         g = next;
         split->carried[q - split->firstBinade] = g;
     }
+    split->kind = SplitKind::ByBinade;
     return true;
+}
+
+// Carried in a band (see the header).  u = ulp(M) bounds the spacing at
+// every running total but one binade, where it is 2u; the band is 4k u for
+// k small items.  Asked for: a spacing never coarser than the others' unit
+// (4u <= unit), so that the others' partial sums stay multiples of every
+// spacing met and an addition to a g already on that spacing is exact.
+// The small items may be of any size beside that: only the roundings make
+// the band.
+// Bounds derived from the target and from floats lie on or near the grid
+// of the others' sums, often just below a sum (the target less a float
+// that the sum leaves over exactly).  A band reaching across one leaves
+// such a query undecided, and the time spent before it is lost: so no
+// combination's band, on its side of zero when its items share a sign,
+// may reach from below a multiple of the unit to it.
+// Only where the view's sums are inexact: otherwise the view is exact as it is.
+static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
+                          SmallItemSplit *split)
+{
+    if (view.exact) {
+        return false;
+    }
+    double othersMagnitude = 0.0;
+    for (int32_t k = 0; k < others.count; ++k) {
+        othersMagnitude += std::fabs(others.value[k]);  // exact: the others' sums are
+    }
+    double smallMagnitude = 0.0;
+    for (int32_t j = 0; j < split->count; ++j) {
+        smallMagnitude += std::fabs(view.value[split->position[j]]);
+    }
+    const double u = std::ldexp(1.0, std::ilogb(othersMagnitude + smallMagnitude) - 52);
+    const double band = 4.0 * split->count * u;
+    if (!(4.0 * u <= split->unit)) {
+        return false;
+    }
+    for (int32_t c = 1; c < (1 << split->count); ++c) {
+        double low = split->comboSum[c] - band;
+        double high = split->comboSum[c] + band;
+        low = split->comboSign[c] > 0 ? std::fmax(low, 0.0) : low;
+        high = split->comboSign[c] < 0 ? std::fmin(high, 0.0) : high;
+        if (std::floor(high / split->unit) * split->unit > low) {
+            return false;  // a multiple of the unit in (low, high]
+        }
+    }
+    split->kind = SplitKind::Banded;
+    split->sumLimit = othersMagnitude;
+    split->band = band;
+    // Every query asks for totals up to the target: a target inside a band
+    // (the others' sums reach it exactly, as sums of prices reach a price)
+    // would leave them all undecided.
+    bool undecided = false;
+    for (int32_t c = 1; c < (1 << split->count); ++c) {
+        split->highestSumFor(view.target, c, &undecided);
+    }
+    return !undecided;
+}
+
+bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
+                           const FiniteItems &others, SmallItemSplit *split)
+{
+    if (count < 1 || count > kMaxSplitItems || view.count <= count || !others.exact ||
+        others.count < 1) {
+        return false;
+    }
+    int lowest = 100000;
+    for (int32_t k = 0; k < others.count; ++k) {
+        const int e = others.value[k] == 0.0 ? 100000 : lowestBitExponent(others.value[k]);
+        lowest = e < lowest ? e : lowest;
+    }
+    if (lowest == 100000) {
+        return false;  // the others are zeros
+    }
+    split->count = count;
+    for (int32_t j = 0; j < count; ++j) {
+        split->position[j] = positions[j];
+        if (view.value[positions[j]] == 0.0) {
+            return false;
+        }
+    }
+    for (int32_t c = 0; c < (1 << count); ++c) {
+        uint32_t word = 0;
+        double sum = 0.0;
+        int32_t held = 0, positive = 0;
+        for (int32_t j = 0; j < count; ++j) {
+            if ((c >> j) & 1) {
+                word |= 1u << positions[j];
+                sum += view.value[positions[j]];
+                ++held;
+                positive += view.value[positions[j]] > 0.0 ? 1 : 0;
+            }
+        }
+        split->comboSum[c] = sum;
+        split->comboSign[c] = positive == held ? 1 : (positive == 0 ? -1 : 0);
+        split->aloneTotal[c] = literalTotal(view, word);
+        split->comboCount[c] = held;
+    }
+    const double m = view.value[positions[0]];
+    split->item = m;
+    split->unit = std::ldexp(1.0, lowest);
+    split->largestSum = others.prefix[others.count];  // exact
+    split->sumLimit = 0.0;
+    split->band = 0.0;
+    if (count == 1 && (carriesWhole(view, others, m, lowest, split) ||
+                       roundsByBinade(others, m, positions[0], split))) {
+        return true;
+    }
+    return carriedInBand(view, others, split);
 }
 
 }  // namespace subsetpick_detail

@@ -1,5 +1,6 @@
-// A small item split off from items that add exactly without it: the lowest
-// item, rounded binade by binade, or any item that no addition rounds.
+// Small items split off from items that add exactly without them: the
+// lowest item, rounded binade by binade; any item that no addition rounds;
+// or up to three items whose rounding a band bounds.
 //
 // A small item m below integers (say 3e-6 among amounts of 10 to 100) makes
 // the sums inexact: once a running total reaches a binade whose spacing is
@@ -24,10 +25,42 @@
 // total is S + m exactly, wherever m sits among the others (it need not be
 // the lowest item, nor positive).
 //
-// So the words holding m are the words of the other items, one count more,
-// with a total range mapped back to a range of S; those without m are the
-// words of the other items as they are; and the word of m alone stands by
-// itself.  Both halves take the exact path.
+// Carried in a band.  Otherwise, still with the others multiples of 2^e
+// with exact partial sums (I), and no running total in a binade whose
+// spacing exceeds 2^e, a running total of a word holding a small item is
+// I + g, g what the small items so far have become, and each addition
+// rounds only g, to a multiple of the spacing s of the binade it lands in
+// (I, a double, is a multiple of s).  Once g is a multiple of s, rounding
+// to a spacing no coarser is exact, so between two
+// additions of small items g changes only where the spacing exceeds every
+// earlier one: by at most half of each such spacing, a sum below the
+// largest, which is at most ulp(2M) = 2 ulp(M), M the sum of all the
+// magnitudes.  With k small items the literal total lies within 2k ulp(M)
+// of the real S + (their sum), and the centre computed in double within
+// half an ulp(M) more: [centre - band, centre + band] with band = 4k ulp(M)
+// holds it, however the word's path goes.  While a query's bound lies
+// outside every such band, it sorts the sums s as it sorts the words; a
+// bound inside one (where the literal totals of one sum s may fall on both
+// sides of it) leaves the query undecided, and the caller searches the view
+// without the split instead.  The bounds, all derived from the target and
+// from floats, lie on or near the others' grid; so with the small items far
+// from it (1e-10 among halves, say) the bands, about 1e-12 wide, miss them.
+// Small items of one sign also leave g on their side of zero (a rounded
+// I + g lies on g's side of the double I), so their band ends at s itself,
+// and bounds on the grid are decided however small the items are.  Tiny
+// negative items, whose rounding to nothing depends on the path (-1e-13
+// among amounts adding up to 1000) and whose band reaches below the grid,
+// are left to the view as it is.
+//
+// So the words holding a given set of the small items (a combination c) are
+// the words u of the other items, with more items counted and a total range
+// mapped back to a range of S; the words of no small item are the words of
+// the other items as they are; and the words of small items alone stand by
+// themselves.  Every part takes the exact path.
+//
+// Words.  A word of the view is u with the bits of c inserted at the small
+// items' positions, the lowest first; inserting bits keeps the order of the
+// words u, so a range of words of the view is a range of u for each c.
 #ifndef SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 #define SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 
@@ -37,34 +70,62 @@
 
 namespace subsetpick_detail {
 
-struct SmallItemSplit {
-    int32_t position;     // m's position in the view
-    bool carriedWhole;    // no addition rounds m: totalWith(s) = s + m
-    double item;          // m
-    double unit;          // 2^e
-    double largestSum;    // S of all the other items
-    int32_t firstBinade;  // binade of the smallest other item
-    int32_t lastBinade;   // binade of largestSum
-    double carried[64];   // carried[q - firstBinade]: what is left of m at binade q
-    double sumLimit;      // carried whole: every sum s of other items is in [-sumLimit, sumLimit]
-
-    // The literal total of m with other items of exact sum s (s > 0 unless
-    // carried whole).
-    double totalWith(double s) const;
-    // Smallest sum s of other items with totalWith(s) >= a (-inf: every s).
-    double lowestSumFor(double a) const;
-    // Largest sum s of other items with totalWith(s) <= b (+inf: every s).
-    double highestSumFor(double b) const;
+enum class SplitKind {
+    ByBinade,      // one item m, the lowest, rounded binade by binade: the total follows from s
+    CarriedWhole,  // one item m that no addition rounds: the total is s + m exactly
+    Banded,        // the literal total lies in [s + sum of c - band, s + sum of c + band]
 };
 
-// The position of the item to split off: the one with the lowest last bit
-// (the lowest item on a tie, which the rounding argument needs).
-int32_t splitPosition(const FiniteItems &view);
+struct SmallItemSplit {
+    int32_t count;                     // small items: 1..kMaxSplitItems
+    int32_t position[kMaxSplitItems];  // their positions in the view, ascending
+    SplitKind kind;
+    double item;                       // one item: m
+    double comboSum[kSplitCombos];     // combination c: the sum of its small items
+    double aloneTotal[kSplitCombos];   // the literal total of its small items alone
+    int32_t comboCount[kSplitCombos];  // how many small items it holds
+    int32_t comboSign[kSplitCombos];   // 1: all of them positive; -1: all negative; 0: both
+    double unit;          // 2^e
+    double largestSum;    // S of all the other items
+    int32_t firstBinade;  // by binade: binade of the smallest other item
+    int32_t lastBinade;   // by binade: binade of largestSum
+    double carried[64];   // by binade: carried[q - firstBinade], what is left of m at binade q
+    double sumLimit;      // carried or banded: every sum s of other items is in [-sumLimit, sumLimit]
+    double band;          // banded: half the width of the band of literal totals; else 0
 
-// `view`: the finite view; `others`: the view without the item at
-// `position` (exact).  False when neither argument above holds for them.
-bool prepareSmallItemSplit(const FiniteItems &view, int32_t position, const FiniteItems &others,
-                            SmallItemSplit *split);
+    // The literal totals of the small items of combination c (not 0) with
+    // other items of exact sum s (s > 0 when rounded by binade) lie in
+    // [*low, *high]; the two are equal unless banded.
+    void totalsWith(double s, int32_t c, double *low, double *high) const;
+    // Smallest sum s of other items whose literal totals with the small
+    // items of c are all at least a (-inf: every s; +inf: none).  Banded:
+    // *undecided is set when the totals of some sum s may fall on both sides
+    // of a (the answer is then meaningless); left alone otherwise.
+    double lowestSumFor(double a, int32_t c, bool *undecided) const;
+    // Largest sum s of other items whose literal totals with the small items
+    // of c are all at most b (+inf: every s; -inf: none), likewise.
+    double highestSumFor(double b, int32_t c, bool *undecided) const;
+
+    // The word of the view made of u, a word of the other items (0: none),
+    // and the small items of c.
+    uint32_t insert(uint32_t u, int32_t c) const;
+    // Largest u with insert(u, c) <= x (-1: none), and smallest u with
+    // insert(u, c) >= x (beyond every u: more than the others' last word).
+    int64_t lastBelow(int64_t x, int32_t c) const;
+    int64_t firstAbove(int64_t x, int32_t c) const;
+};
+
+// The positions of the `count` items to split off, ascending: those with the
+// lowest last bits (the lowest item on a tie, which the rounding by binade
+// needs).  Returns the mask of their bits.
+uint32_t splitPositions(const FiniteItems &view, int32_t count, int32_t *positions);
+
+// `view`: the finite view; `others`: the view without the `count` items at
+// `positions` (exact).  False when none of the arguments above holds for
+// them.  With one item, carried whole and by binade are tried first: their
+// totals are exact, so no query is ever undecided.
+bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
+                           const FiniteItems &others, SmallItemSplit *split);
 
 }  // namespace subsetpick_detail
 

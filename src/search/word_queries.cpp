@@ -118,12 +118,13 @@ struct MaxQuery {
     bool haveBest;
     double best;
     double ceiling;  // no total can exceed this and still fit: reaching it ends the search
+    double slack;    // a node that cannot pass best + slack is left out (0: the exact largest)
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr bool kFirstLimitStrict = true;
 
     bool setFirst() const { return true; }
-    bool stopped() const { return haveBest && best >= ceiling; }
+    bool stopped() const { return haveBest && best + slack >= ceiling; }
     bool atWord(uint32_t, double total)
     {
         if (total <= fi->target && (!haveBest || total > best)) {
@@ -134,7 +135,8 @@ struct MaxQuery {
     }
     bool mayReach(double low, double high) const
     {
-        return !(low > fi->target || (haveBest && (high <= best || best >= ceiling)));
+        return !(low > fi->target ||
+                 (haveBest && (high <= best + slack || best + slack >= ceiling)));
     }
     // The largest fitting total of any count bounds those of the allowed
     // counts.
@@ -142,7 +144,7 @@ struct MaxQuery {
     template <typename TotalAt>
     bool opens(const LowTables &, int32_t any, TotalAt totalAt) const
     {
-        return any != 0 && !(haveBest && totalAt(any - 1) <= best);
+        return any != 0 && !(haveBest && totalAt(any - 1) <= best + slack);
     }
 
     bool atHighPart(const HighPartNode &n)
@@ -153,7 +155,7 @@ struct MaxQuery {
         // of those counts; a total not above the best so far ends the look.
         for (int32_t i = n.any - 1; i >= 0 && i >= n.any - kDirectScan; --i) {
             const double total = n.hp.total(t.sorted[i]);
-            if (haveBest && total <= best) {
+            if (haveBest && total <= best + slack) {
                 return false;
             }
             if (n.allowed(t.byTotal[i])) {
@@ -191,9 +193,28 @@ bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
     if (!snapToSteps(fi, &floorTotal, &ceiling)) {
         return false;
     }
-    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling};
+    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, 0.0};
     walkView(q, false, true);
     *total = q.best;
+    return q.haveBest;
+}
+
+bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *low, double *high)
+{
+    if (fi.count == 0 || hi == 0) {
+        return false;
+    }
+    double floorTotal = -INFINITY;
+    double ceiling = fi.target;
+    if (!snapToSteps(fi, &floorTotal, &ceiling)) {
+        return false;
+    }
+    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, slack};
+    walkView(q, false, true);
+    // Every node left out had no total above best + slack when it was, and
+    // best only grows; one step up covers the rounding of the sum.
+    *low = q.best;
+    *high = std::nextafter(q.best + slack, INFINITY);
     return q.haveBest;
 }
 

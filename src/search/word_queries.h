@@ -34,6 +34,13 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
 // count in range: that word's remainder is the smallest.
 bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total);
 
+// The same to within `slack`, at the cost of the nodes that cannot beat
+// the best so far by more: *low is the literal total of such a word, and
+// none has a total above *high (about *low + slack).  Where many words lie
+// within a rounding of each other (a tiny item among integers) only the
+// first of them is visited.
+bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *low, double *high);
+
 }  // namespace subsetpick_detail
 
 #endif

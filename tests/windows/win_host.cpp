@@ -470,6 +470,13 @@ struct ThreadJob {
     Routine routine;
     std::vector<SelectionCase> cases;
     std::vector<std::string> problems;
+    // Blocks of every input kind at 32 items, whose walk is too long to
+    // run here: only the depth counts, and the answer on the block must
+    // equal the answer on the thread's own stack.
+    std::vector<ItemBlock> kindBlocks;
+    std::vector<std::string> kindNames;
+    size_t deepestKindUse = 0;
+    std::string deepestKind;
     size_t reservedStack = 0;
     size_t deepestUse = 0;
     unsigned char *stackBottom = nullptr;  // kSmallStackBytes, an inaccessible page below
@@ -509,6 +516,35 @@ DWORD WINAPI smallStackThread(LPVOID arg)
             job->deepestUse = kSmallStackBytes - untouched;
         }
         job->problems.push_back(problems);
+    }
+    for (size_t k = 0; k < job->kindBlocks.size(); ++k) {
+        ItemBlock onThread = job->kindBlocks[k];
+        IndexTable threadIndex;
+        SumTable threadSums;
+        const int32_t threadResult = job->routine(&onThread, &threadIndex, &threadSums);
+        ItemBlock onBlock = job->kindBlocks[k];
+        IndexTable blockIndex;
+        SumTable blockSums;
+        std::memset(job->stackBottom, kStackPaint, kSmallStackBytes);
+        const int32_t blockResult =
+            subsetpickCallOnStack(reinterpret_cast<void *>(job->routine), &onBlock, &blockIndex,
+                                  &blockSums, job->stackBottom + kSmallStackBytes);
+        size_t untouched = 0;
+        while (untouched < kSmallStackBytes && job->stackBottom[untouched] == kStackPaint) {
+            ++untouched;
+        }
+        if (kSmallStackBytes - untouched > job->deepestKindUse) {
+            job->deepestKindUse = kSmallStackBytes - untouched;
+            job->deepestKind = job->kindNames[k];
+        }
+        const bool same = threadResult == blockResult &&
+                          std::memcmp(&onThread, &onBlock, sizeof onThread) == 0 &&
+                          std::memcmp(&threadIndex, &blockIndex, sizeof threadIndex) == 0 &&
+                          std::memcmp(&threadSums, &blockSums, sizeof threadSums) == 0;
+        job->problems.push_back(same ? std::string()
+                                     : "the answer on the 96 KiB block differs from the thread's: " +
+                                           job->kindNames[k] + " " +
+                                           input_kinds::blockToHex(job->kindBlocks[k]) + "\n");
     }
     return 0;
 }
@@ -562,6 +598,12 @@ void groupSmallStack(const Module &m)
         }
     }
 
+    for (int k = 0; k < input_kinds::kKindCount; ++k) {
+        input_kinds::Rng rng(input_kinds::streamSeed(0x5EED5EEDull, static_cast<uint64_t>(32 * 10000 + k * 100)));
+        job.kindBlocks.push_back(input_kinds::makeBlock(static_cast<input_kinds::Kind>(k), 32, rng));
+        job.kindNames.push_back(input_kinds::kindName(static_cast<input_kinds::Kind>(k)));
+    }
+
     // One page that faults below the 96 KiB: running off the end traps.
     const DWORD page = 4096;
     auto *region = static_cast<unsigned char *>(
@@ -586,10 +628,18 @@ void groupSmallStack(const Module &m)
     std::printf("small stack: thread reservation %zu bytes (Wine gives at least 1 MiB); "
                 "the routine used at most %zu of its 96 KiB block; %zu cases\n",
                 job.reservedStack, job.deepestUse, job.cases.size());
+    std::printf("small stack: every kind at 32 items used at most %zu bytes (%s); %zu blocks\n",
+                job.deepestKindUse, job.deepestKind.c_str(), job.kindBlocks.size());
     check(job.deepestUse > 0, "the calls on the 96 KiB block left no trace on it");
-    check(job.problems.size() == job.cases.size(), "the thread did not run every case");
+    // The promise to hosts: 64 KiB of the caller's stack, whatever the input.
+    check(job.deepestKindUse > 0 && job.deepestKindUse <= 64 * 1024,
+          "every kind at 32 items within 64 KiB of stack: " + std::to_string(job.deepestKindUse) +
+              " bytes (" + job.deepestKind + ")");
+    check(job.problems.size() == job.cases.size() + job.kindBlocks.size(),
+          "the thread did not run every case");
     for (size_t i = 0; i < job.problems.size(); ++i) {
-        check(job.problems[i].empty(), std::string("small stack \"") + job.cases[i].why + "\":\n" + job.problems[i]);
+        const std::string what = i < job.cases.size() ? job.cases[i].why : job.kindNames[i - job.cases.size()];
+        check(job.problems[i].empty(), "small stack \"" + what + "\":\n" + job.problems[i]);
     }
 }
 
