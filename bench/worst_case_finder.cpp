@@ -301,7 +301,7 @@ void mutate(ItemBlock &b, int n, Rng &rng)
     const float steps[] = {1.0f, 0.1f, 0.01f, 2.5f, 0.5f};
     const float step = steps[rng.range(0, 4)];
     float v = b.items[i];
-    switch (rng.range(0, 13)) {
+    switch (rng.range(0, 14)) {
     case 0: v = b.items[j]; break;                                      // duplicate an item
     case 1: v = b.items[j] + step; break;                               // a neighbour of another
     case 2: v = b.items[j] - step; break;
@@ -326,6 +326,20 @@ void mutate(ItemBlock &b, int n, Rng &rng)
     case 12:  // a total that some word reaches, or a float step or two off it
         b.target = floatSteps(chosenTotal(b, n, rng), rng.range(-2, 2));
         return;
+    case 13: {
+        // A huge item that fits beside a larger one that does not: the
+        // larger puts the lower count bound at 1, and in the words of the
+        // one that fits the other items sink below the last bit of the
+        // sum, so that millions of words share one total.
+        if (i == j) {
+            return;
+        }
+        const float fits = hugeItem(rng);
+        b.items[i] = fits;
+        b.items[j] = fits * 2.0f;
+        b.target = rng.percent(50) ? fits * 1.5f : floatSteps(fits * 2.0f, -rng.range(1, 300));
+        return;
+    }
     default:  // the target half a step off the grid, elsewhere in the sum
         b.target = input_kinds::offGridTarget(positiveSum(b, n), step, rng);
         return;
