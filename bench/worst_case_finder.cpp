@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -238,11 +239,16 @@ bool usable(float v) { return !input_kinds::endsList(v); }
 
 float tinyItem(Rng &rng)
 {
-    switch (rng.range(0, 3)) {
+    switch (rng.range(0, 4)) {
     case 0: return input_kinds::floatNear(1e-30f, rng, 0x20000);
     case 1: return static_cast<float>((rng.percent(50) ? 1e-6 : 1e-5) * (1.0 + 9.0 * rng.unit()));
     case 2: return floatFromBits(static_cast<uint32_t>(rng.range(1, 0x007FFFFF)));  // subnormal
-    default: return input_kinds::floatNear(1e-10f, rng, 0x200000);
+    case 3: return input_kinds::floatNear(1e-10f, rng, 0x200000);
+    default:
+        // Anywhere from 1e-14 to 1e-6: in double sums of amounts up to some
+        // hundreds such an item is neither kept whole nor dropped, so what
+        // is left of it depends on each word's path through the additions.
+        return static_cast<float>(std::pow(10.0, -14.0 + 8.0 * rng.unit()));
     }
 }
 
@@ -253,6 +259,27 @@ float hugeItem(Rng &rng)
     case 1: return input_kinds::floatNear(1e30f, rng, 0x20000);
     default: return input_kinds::floatNear(1e9f, rng, 0x200000);
     }
+}
+
+// A float `steps` places along the float grid from v (away from zero for
+// positive steps).
+float floatSteps(float v, int steps)
+{
+    return floatFromBits(input_kinds::bitsOf(v) + static_cast<uint32_t>(steps));
+}
+
+// The total of a random choice of the items, added smallest first as the
+// search adds them: a total that some word reaches exactly.
+float chosenTotal(const ItemBlock &b, int n, Rng &rng)
+{
+    float sorted[32];
+    std::copy(b.items, b.items + n, sorted);
+    std::sort(sorted, sorted + n);
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        total += rng.percent(50) ? sorted[i] : 0.0f;
+    }
+    return static_cast<float>(total);
 }
 
 double positiveSum(const ItemBlock &b, int n)
@@ -274,7 +301,7 @@ void mutate(ItemBlock &b, int n, Rng &rng)
     const float steps[] = {1.0f, 0.1f, 0.01f, 2.5f, 0.5f};
     const float step = steps[rng.range(0, 4)];
     float v = b.items[i];
-    switch (rng.range(0, 11)) {
+    switch (rng.range(0, 14)) {
     case 0: v = b.items[j]; break;                                      // duplicate an item
     case 1: v = b.items[j] + step; break;                               // a neighbour of another
     case 2: v = b.items[j] - step; break;
@@ -289,6 +316,28 @@ void mutate(ItemBlock &b, int n, Rng &rng)
         const float t = b.target;
         b.target = rng.percent(50) ? input_kinds::floatNear(t, rng, 1000)
                                    : t + (rng.percent(50) ? 0.5f : -0.5f) * step;
+        return;
+    }
+    case 11: {  // the target on the grid nearest it, or a few float steps off it
+        const float onGrid = static_cast<float>(std::nearbyint(b.target / step) * step);
+        b.target = floatSteps(onGrid, rng.percent(20) ? 0 : (rng.percent(50) ? -1 : 1) * rng.range(1, 64));
+        return;
+    }
+    case 12:  // a total that some word reaches, or a float step or two off it
+        b.target = floatSteps(chosenTotal(b, n, rng), rng.range(-2, 2));
+        return;
+    case 13: {
+        // A huge item that fits beside a larger one that does not: the
+        // larger puts the lower count bound at 1, and in the words of the
+        // one that fits the other items sink below the last bit of the
+        // sum, so that millions of words share one total.
+        if (i == j) {
+            return;
+        }
+        const float fits = hugeItem(rng);
+        b.items[i] = fits;
+        b.items[j] = fits * 2.0f;
+        b.target = rng.percent(50) ? fits * 1.5f : floatSteps(fits * 2.0f, -rng.range(1, 300));
         return;
     }
     default:  // the target half a step off the grid, elsewhere in the sum
