@@ -232,7 +232,7 @@ const Kind kStartKinds[] = {
     Kind::FourDistinctCents, Kind::TenthsMidTarget,    Kind::DistinctCents,
     Kind::SignedTenths,     Kind::Tenths,              Kind::FewDistinct,
     Kind::SmallIntegers,    Kind::Prices,              Kind::EqualRemainderFlood,
-    Kind::NoneWithinTolerance, Kind::SignedIntegersAndMicro,
+    Kind::NoneWithinTolerance, Kind::SignedIntegersAndMicro, Kind::SignedHalvesAndTiny,
 };
 
 bool usable(float v) { return !input_kinds::endsList(v); }
