@@ -1,5 +1,5 @@
 // The questions the searches for the final list ask, behind one interface
-// with two engines:
+// with three engines:
 //
 //   smallestRemainder(hi, &F)  F = float(target - t), t the largest fitting
 //                             total among words 1..hi: the stored value of
@@ -11,8 +11,9 @@
 //
 // TableQueries searches the bits with the low tables and the list of top
 // totals; VectorQueries looks at every count vector of the runs of equal
-// values, for inputs that have few of them; SplitQueries asks two
-// TableQueries, for the words without and with a split-off small item.
+// values, for inputs that have few of them; SplitQueries searches the
+// exact sums of the other items once for each combination of the small
+// items split off.
 // Only SplitQueries can be undecided (a bound inside a band of totals); it
 // then answers "none" to everything, and its caller starts again without
 // the split.
@@ -133,37 +134,26 @@ struct VectorQueries {
 };
 
 // The words of the view by the combinations c of the split-off small items
-// (small_item_split.h): for each c, the words u of the other items, asked
-// through a TableQueries of their own with the bounds mapped to sums; and
-// the words of small items alone.  Every part searches the one view of the
-// other items, `others`; each query first sets the count window and the
-// ceiling of its part in it (a second view would cost its 2 KiB of stack
-// beside the tables).
+// (small_item_split.h): for each c, the words u of the other items, with
+// the bounds mapped to sums; and the words of small items alone.  Every
+// part searches the one view of the other items, `others`, with its count
+// window and ceiling set first (a second view would cost its 2 KiB of
+// stack beside the tables).  The parts keep no list of top totals: each
+// question is one search of the exact sums, which measured as fast or
+// faster (on others sparse on their step, twice as fast) and leaves the
+// stack the eight lists would take.
 struct SplitQueries {
     const SmallItemSplit *split;
     FiniteItems *others;
-    TableQueries parts[kSplitCombos];  // parts[c]: the words holding exactly the small items of c
     int32_t minCount, maxCount;
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
 
-    SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
-                 double t)
-        : split(s), others(o), parts(), minCount(lowCount), maxCount(highCount), target(t),
-          undecided(false)
-    {
-        for (TableQueries &q : parts) {
-            q.fi = others;
-            q.topState = 0;
-        }
-    }
-
-    TableQueries &part(int32_t c)
+    void setPart(int32_t c)
     {
         others->minCount = minCount - split->comboCount[c];
         others->maxCount = maxCount - split->comboCount[c];
         others->target = c == 0 ? target : split->highestSumFor(target, c, &undecided);
-        return parts[c];
     }
 
     // The largest literal total of a part with small items is known only to
@@ -183,7 +173,9 @@ struct SplitQueries {
         for (int32_t c = 0; c < combos() && !undecided; ++c) {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
-            if (u >= 1 && part(c).largestTotalUpTo(static_cast<uint32_t>(u), &total)) {
+            setPart(c);
+            if (u >= 1 && !undecided &&
+                largestTotalUpTo(*others, static_cast<uint32_t>(u), &total)) {
                 double low = total, high = total;
                 if (c != 0) {
                     split->totalsWith(total, c, &low, &high);
@@ -257,20 +249,14 @@ struct SplitQueries {
                     lowSum = split->lowestSumFor(lowTotal, c, &undecided);
                     highSum = split->highestSumFor(highTotal, c, &undecided);
                 }
-                TableQueries &q = part(c);
+                setPart(c);
                 if (undecided) {
                     return SearchResult::Absent;
                 }
-                const uint32_t ulo = static_cast<uint32_t>(first);
-                const uint32_t uhi = static_cast<uint32_t>(last);
                 uint32_t u;
-                SearchResult r;
-                if (budget != nullptr) {
-                    r = q.first(ulo, uhi, lowSum, highSum, &u, budget);
-                } else {
-                    r = q.find(ulo, uhi, lowSum, highSum, forward, &u) ? SearchResult::Found
-                                                                      : SearchResult::Absent;
-                }
+                const SearchResult r =
+                    findWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
+                             lowSum, highSum, forward, &u, budget);
                 if (r == SearchResult::Exhausted) {
                     return r;
                 }
