@@ -200,8 +200,12 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
     }
     // The view starts after the -inf items and after the lowest items that
     // no word can be accepted with; its words are the list's shifted past them.
+    // Items that never fit are left out of the bound for those lowest items
+    // (a 1e30 beside a -2e20 would otherwise keep the -2e20), and once those
+    // are gone, more of the largest items may never fit.
+    const int32_t finiteCount = list.itemCount - minusCount - plusCount;
     const int32_t first =
-        minusCount + hopelessCount(list, minusCount, list.itemCount - minusCount - plusCount);
+        minusCount + hopelessCount(list, minusCount, fittingCount(list, minusCount, finiteCount));
     FiniteItems fi;
     const int32_t viewCount = fittingCount(list, first, list.itemCount - first - plusCount);
     prepareFiniteItems(list, first, viewCount, vanishingItems(list, first, viewCount), &fi);

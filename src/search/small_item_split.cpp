@@ -2,6 +2,7 @@
 #include "search/small_item_split.h"
 
 #include "search/thresholds.h"
+#include "selection.h"
 
 #include <cmath>
 
@@ -311,11 +312,14 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // The small items may be of any size beside that: only the roundings make
 // the band.
 // Bounds derived from the target and from floats lie on or near the grid
-// of the others' sums, often just below a sum (the target less a float
-// that the sum leaves over exactly).  A band reaching across one leaves
-// such a query undecided, and the time spent before it is lost: so no
-// combination's band, on its side of zero when its items share a sign,
-// may reach from below a multiple of the unit to it.
+// of the others' sums, often just below a sum: the target less a float
+// that the sum leaves over exactly, which it does when the grid is coarse
+// beside the floats of the remainders that matter (those above the
+// tolerance; below it the walk stops early).  A band reaching across one
+// leaves such a query undecided, and the time spent before it is lost: so
+// on such a grid no combination's band, on its side of zero when its items
+// share a sign, may reach from below a multiple of the unit to it.  A finer
+// grid only meets bounds by chance.
 // Only where the view's sums are inexact: otherwise the view is exact as it is.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
@@ -336,7 +340,9 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
     if (!(4.0 * u <= split->unit)) {
         return false;
     }
-    for (int32_t c = 1; c < (1 << split->count); ++c) {
+    const double tolerance = std::fabs(view.target) * static_cast<double>(kToleranceFactor);
+    const bool coarse = split->unit >= std::ldexp(tolerance, -24);
+    for (int32_t c = 1; c < (1 << split->count) && coarse; ++c) {
         double low = split->comboSum[c] - band;
         double high = split->comboSum[c] + band;
         low = split->comboSign[c] > 0 ? std::fmax(low, 0.0) : low;
