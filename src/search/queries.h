@@ -13,7 +13,7 @@
 // totals; VectorQueries looks at every count vector of the runs of equal
 // values, for inputs that have few of them; SplitQueries searches the
 // exact sums of the other items once for each combination of the small
-// items split off.
+// items split off, through a TableQueries for the first few.
 // Only SplitQueries can be undecided (a bound inside a band of totals); it
 // then answers "none" to everything, and its caller starts again without
 // the split.
@@ -138,22 +138,50 @@ struct VectorQueries {
 // the bounds mapped to sums; and the words of small items alone.  Every
 // part searches the one view of the other items, `others`, with its count
 // window and ceiling set first (a second view would cost its 2 KiB of
-// stack beside the tables).  The parts keep no list of top totals: each
-// question is one search of the exact sums, which measured as fast or
-// faster (on others sparse on their step, twice as fast) and leaves the
-// stack the eight lists would take.
+// stack beside the tables).  The first kListedSplitParts parts (no small
+// item, and the first alone) keep a list of top totals, which answers the
+// search from the end on sums of signed tenths ten times faster; the
+// others ask one search per question, which measured as fast or faster
+// (twice as fast on halves and a price beside three micro items), and
+// leave the stack the lists would take.
 struct SplitQueries {
     const SmallItemSplit *split;
     FiniteItems *others;
     int32_t minCount, maxCount;
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
+    TableQueries listed[kListedSplitParts];
+
+    SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
+                 double t)
+        : split(s), others(o), minCount(lowCount), maxCount(highCount), target(t),
+          undecided(false), listed()
+    {
+        for (TableQueries &q : listed) {
+            q.fi = others;
+            q.topState = 0;
+        }
+    }
 
     void setPart(int32_t c)
     {
         others->minCount = minCount - split->comboCount[c];
         others->maxCount = maxCount - split->comboCount[c];
         others->target = c == 0 ? target : split->highestSumFor(target, c, &undecided);
+    }
+    bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
+    {
+        return c < kListedSplitParts ? listed[c].largestTotalUpTo(hi, total)
+                                     : largestTotalUpTo(*others, hi, total);
+    }
+    SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
+                          bool forward, uint32_t *u, NodeBudget *budget)
+    {
+        if (c < kListedSplitParts && budget == nullptr) {
+            return listed[c].find(lo, hi, lowSum, highSum, forward, u) ? SearchResult::Found
+                                                                        : SearchResult::Absent;
+        }
+        return findWord(*others, lo, hi, lowSum, highSum, forward, u, budget);
     }
 
     // The largest literal total of a part with small items is known only to
@@ -174,8 +202,7 @@ struct SplitQueries {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             setPart(c);
-            if (u >= 1 && !undecided &&
-                largestTotalUpTo(*others, static_cast<uint32_t>(u), &total)) {
+            if (u >= 1 && !undecided && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
                 double low = total, high = total;
                 if (c != 0) {
                     split->totalsWith(total, c, &low, &high);
@@ -255,8 +282,8 @@ struct SplitQueries {
                 }
                 uint32_t u;
                 const SearchResult r =
-                    findWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                             lowSum, highSum, forward, &u, budget);
+                    partFind(c, static_cast<uint32_t>(first), static_cast<uint32_t>(last), lowSum,
+                             highSum, forward, &u, budget);
                 if (r == SearchResult::Exhausted) {
                     return r;
                 }

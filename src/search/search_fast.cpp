@@ -151,7 +151,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     LowTables low;
     buildLowTables(others, &low);
     others.low = low.bits > 0 ? &low : nullptr;
-    SplitQueries queries{&split, &others, fi.minCount, fi.maxCount, fi.target, false};
+    SplitQueries queries(&split, &others, fi.minCount, fi.maxCount, fi.target);
     BestList list = *best;
     const bool stops = searchFiniteRegion(queries, fi, first, tolerance, &list);
     if (queries.undecided) {

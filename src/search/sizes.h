@@ -84,6 +84,12 @@ constexpr double kDenseSteps = 16777216.0;  // 2^24
 // the parts a query asks (2^k combinations of them).
 constexpr int32_t kMaxSplitItems = 3;
 constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
+// Parts of a split that keep a list of top totals (each costs 336 bytes of
+// stack): no small item, and the first one alone.
+#ifndef SUBSETPICK_FAST_LISTED_SPLIT_PARTS
+#define SUBSETPICK_FAST_LISTED_SPLIT_PARTS 2
+#endif
+constexpr int32_t kListedSplitParts = SUBSETPICK_FAST_LISTED_SPLIT_PARTS;
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
 
@@ -95,6 +101,7 @@ static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at 
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 3, "each split item doubles the parts");
+static_assert(kListedSplitParts >= 0 && kListedSplitParts <= kSplitCombos, "listed parts");
 
 // The stack the search may use: the low tables are the only large object
 // (LowTables checks its size against kLowTablesBytes); the rest, the
