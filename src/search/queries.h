@@ -47,16 +47,16 @@ struct TableQueries {
         }
         return largestTotalFromTop(*fi, top, hi, total);
     }
-    // On the inexact path the list of top totals holds distinct literal
-    // totals, and where many words lie within a rounding of each other
-    // (a tiny item among integers) filling it visits nearly every high
-    // part.  The float of the smallest remainder rarely needs the largest
+    // On the inexact path near a grid the list of top totals holds
+    // distinct literal totals, and where many words lie within a rounding
+    // of each other (a tiny item among integers) filling it visits nearly
+    // every high part.  The float of the smallest remainder rarely needs the largest
     // total to the last bit: a search to within a slack far below a float's
     // spacing comes first, and the list only where that leaves the float
     // open.  Without the list, each find is its own search.
     bool smallestRemainder(uint32_t hi, float *rounded)
     {
-        if (!fi->exact && topState == 0) {
+        if (nearGridWithoutList()) {
             double low, high;
             // Past the margin of the bounds and, near a grid, past the band
             // of one multiple, so that the search ends at the grid's ceiling.
@@ -80,7 +80,7 @@ struct TableQueries {
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
-        if (!fi->exact && topState == 0) {
+        if (nearGridWithoutList()) {
             return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
                    SearchResult::Found;
         }
@@ -94,6 +94,10 @@ struct TableQueries {
     }
 
   private:
+    // Inexact, near a grid, and the list not filled yet: the case above.
+    // Elsewhere on the inexact path (cents of both signs with a stray
+    // subnormal, say) the list pays for itself many times over.
+    bool nearGridWithoutList() const { return !fi->exact && fi->gridBand > 0.0 && topState == 0; }
     // False when no word fits: then no word has a total up to the target.
     bool topFilled()
     {
