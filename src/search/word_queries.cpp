@@ -183,23 +183,8 @@ struct MaxQuery {
 
 }  // namespace
 
-bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
-{
-    if (fi.count == 0 || hi == 0) {
-        return false;
-    }
-    double floorTotal = -INFINITY;
-    double ceiling = fi.target;
-    if (!snapToSteps(fi, &floorTotal, &ceiling)) {
-        return false;
-    }
-    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, 0.0};
-    walkView(q, false, true);
-    *total = q.best;
-    return q.haveBest;
-}
-
-bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *low, double *high)
+// The largest fitting total up to hi, to within `slack` (0: exactly).
+static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, double *best)
 {
     if (fi.count == 0 || hi == 0) {
         return false;
@@ -211,11 +196,24 @@ bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *
     }
     MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, slack};
     walkView(q, false, true);
+    *best = q.best;
+    return q.haveBest;
+}
+
+bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
+{
+    return largestWithin(fi, hi, 0.0, total);
+}
+
+bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *low, double *high)
+{
+    if (!largestWithin(fi, hi, slack, low)) {
+        return false;
+    }
     // Every node left out had no total above best + slack when it was, and
     // best only grows; one step up covers the rounding of the sum.
-    *low = q.best;
-    *high = std::nextafter(q.best + slack, INFINITY);
-    return q.haveBest;
+    *high = std::nextafter(*low + slack, INFINITY);
+    return true;
 }
 
 }  // namespace subsetpick_detail
