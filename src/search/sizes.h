@@ -65,11 +65,17 @@ constexpr int64_t kVectorLimit = SUBSETPICK_FAST_VECTOR_LIMIT;
 
 // At a table node, up to this many neighbouring entries of the list sorted
 // by total are tested one by one before the searches per count are used.
-constexpr int32_t kDirectScan = 16;
+#ifndef SUBSETPICK_FAST_DIRECT_SCAN
+#define SUBSETPICK_FAST_DIRECT_SCAN 16
+#endif
+constexpr int32_t kDirectScan = SUBSETPICK_FAST_DIRECT_SCAN;
 
 // Entries of the sorted list the pass for the top totals may walk down at a
 // table node before it leaves the node to the searches per count.
-constexpr int32_t kTopScan = 64;
+#ifndef SUBSETPICK_FAST_TOP_SCAN
+#define SUBSETPICK_FAST_TOP_SCAN 64
+#endif
+constexpr int32_t kTopScan = SUBSETPICK_FAST_TOP_SCAN;
 
 // Most items tried together as ones that vanish in every total they share
 // (each try forms the 2^k sums of k of them).
@@ -102,6 +108,7 @@ static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 3, "each split item doubles the parts");
 static_assert(kListedSplitParts >= 0 && kListedSplitParts <= kSplitCombos, "listed parts");
+static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entry at least");
 
 // The stack the search may use: the low tables are the only large object
 // (LowTables checks its size against kLowTablesBytes); the rest, the
