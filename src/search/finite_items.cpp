@@ -274,8 +274,7 @@ static void completeView(FiniteItems *fi)
         }
     }
     fi->low = nullptr;
-    fi->nonNegative = count == 0 || !(fi->value[0] < 0.0);  // values ascending
-    fi->negativeCount = 0;
+    fi->negativeCount = 0;  // values ascending: the negative ones come first
     while (fi->negativeCount < count && fi->value[fi->negativeCount] < 0.0) {
         ++fi->negativeCount;
     }

@@ -41,7 +41,6 @@ struct FiniteItems {
     int32_t minCount;
     int32_t maxCount;
     bool exact;     // every subset sum is exact in double
-    bool nonNegative;  // no negative item: the prefix sums never decrease
     double step;    // exact path: every total is a multiple of this
     double span;    // exact path: every total lies in [-span, span]
     double margin;  // bound on |literal total - computed bound| otherwise

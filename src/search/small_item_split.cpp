@@ -15,7 +15,7 @@ static double totalByBinade(const SmallItemSplit &split, double s)
     // value in [s, s + unit / 2] keeps them ordered.
     const int q = std::ilogb(s);
     if (q < split.firstBinade) {
-        return s + split.item;
+        return s + split.comboSum[1];  // m
     }
     return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
@@ -336,7 +336,6 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
         split->comboCount[c] = held;
     }
     const double m = view.value[positions[0]];
-    split->item = m;
     split->unit = std::ldexp(1.0, lowest);
     split->largestSum = others.prefix[others.count];  // exact
     split->sumLimit = 0.0;

@@ -80,7 +80,6 @@ struct SmallItemSplit {
     int32_t count;                     // small items: 1..kMaxSplitItems
     int32_t position[kMaxSplitItems];  // their positions in the view, ascending
     SplitKind kind;
-    double item;                       // one item: m
     double comboSum[kSplitCombos];     // combination c: the sum of its small items
     double aloneTotal[kSplitCombos];   // the literal total of its small items alone
     int32_t comboCount[kSplitCombos];  // how many small items it holds
