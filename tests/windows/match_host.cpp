@@ -17,6 +17,7 @@
 #include "host_failures.h"
 #include "match_cases.h"
 #include "match_harness.h"
+#include "stdcall_probe.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -144,59 +145,6 @@ void groupLimits(HMODULE m)
 }
 
 #if defined(__i386__)
-// Calls routine with `count` 4-byte arguments pushed right to left, ESP at
-// espModulo16 at the call; records ESP after the return and EBX/ESI/EDI.
-struct Probe {
-    uint32_t before, after, ebx, esi, edi;
-};
-extern "C" uint32_t matchProbeCall(void *routine, const uint32_t *args, uint32_t count, uint32_t espModulo16,
-                                   Probe *probe) __asm__("match_probe_call");
-// cdecl arguments after the four saved registers: routine +20, args +24,
-// count +28, espModulo16 +32, probe +36.
-__asm__(
-    ".text\n"
-    ".globl match_probe_call\n"
-    "match_probe_call:\n"
-    "  pushl %ebp\n"
-    "  pushl %ebx\n"
-    "  pushl %esi\n"
-    "  pushl %edi\n"
-    "  movl %esp, %ebp\n"
-    "  movl 28(%ebp), %ecx\n"
-    // ESP so that after the pushes it is espModulo16 modulo 16.
-    "  andl $-16, %esp\n"
-    "  movl %ecx, %eax\n"
-    "  shll $2, %eax\n"
-    "  andl $15, %eax\n"
-    "  addl %eax, %esp\n"
-    "  subl $32, %esp\n"
-    "  addl 32(%ebp), %esp\n"
-    "  movl 36(%ebp), %edx\n"
-    "  movl %esp, 0(%edx)\n"
-    "  movl 24(%ebp), %esi\n"
-    "1:\n"
-    "  testl %ecx, %ecx\n"
-    "  jz 2f\n"
-    "  decl %ecx\n"
-    "  pushl (%esi,%ecx,4)\n"
-    "  jmp 1b\n"
-    "2:\n"
-    "  movl $0x0BADB0B1, %ebx\n"
-    "  movl $0x5E5E5E5E, %esi\n"
-    "  movl $0x0D1D1D1D, %edi\n"
-    "  call *20(%ebp)\n"
-    "  movl 36(%ebp), %edx\n"
-    "  movl %esp, 4(%edx)\n"
-    "  movl %ebx, 8(%edx)\n"
-    "  movl %esi, 12(%edx)\n"
-    "  movl %edi, 16(%edx)\n"
-    "  movl %ebp, %esp\n"
-    "  popl %edi\n"
-    "  popl %esi\n"
-    "  popl %ebx\n"
-    "  popl %ebp\n"
-    "  ret\n");
-
 void groupAbi(HMODULE m)
 {
     const int64_t cents[] = {12550, 8000, 4550, 30000, 15600, 7725, 3450};
@@ -211,18 +159,22 @@ void groupAbi(HMODULE m)
             int export_index;
             std::vector<uint32_t> args;
         };
+        auto probe = [&](const Call &c) {
+            ProbeReport p{};
+            stdcallProbeCall(reinterpret_cast<void *>(lookup(m, kNames[c.export_index])), c.args.data(),
+                             static_cast<uint32_t>(c.args.size()), mod, &p);
+            check(p.espBeforePushes == p.espAfterReturn,
+                  std::string(kNames[c.export_index]) + " left ESP moved, ESP%16=" + std::to_string(mod));
+            check(p.ebx == kProbeEbx && p.esi == kProbeEsi && p.edi == kProbeEdi,
+                  std::string(kNames[c.export_index]) + " changed callee-saved registers");
+        };
         const uint64_t target = 12550;
         std::vector<Call> calls;
         calls.push_back({0, {word(&o)}});
         calls.push_back({1, {word(cents), 7, static_cast<uint32_t>(target), static_cast<uint32_t>(target >> 32),
                              word(&o), word(&result)}});
-        for (Call &c : calls) {
-            Probe p{};
-            matchProbeCall(reinterpret_cast<void *>(lookup(m, kNames[c.export_index])), c.args.data(),
-                           static_cast<uint32_t>(c.args.size()), mod, &p);
-            check(p.before == p.after, std::string(kNames[c.export_index]) + " left ESP moved, ESP%16=" + std::to_string(mod));
-            check(p.ebx == 0x0BADB0B1u && p.esi == 0x5E5E5E5Eu && p.edi == 0x0D1D1D1Du,
-                  std::string(kNames[c.export_index]) + " changed callee-saved registers");
+        for (const Call &c : calls) {
+            probe(c);
         }
         check(result != nullptr, "no result through the probe");
         if (result == nullptr) return;
@@ -233,12 +185,7 @@ void groupAbi(HMODULE m)
             {4, {word(result)}},
         };
         for (const Call &c : rest) {
-            Probe p{};
-            matchProbeCall(reinterpret_cast<void *>(lookup(m, kNames[c.export_index])), c.args.data(),
-                           static_cast<uint32_t>(c.args.size()), mod, &p);
-            check(p.before == p.after, std::string(kNames[c.export_index]) + " left ESP moved, ESP%16=" + std::to_string(mod));
-            check(p.ebx == 0x0BADB0B1u && p.esi == 0x5E5E5E5Eu && p.edi == 0x0D1D1D1Du,
-                  std::string(kNames[c.export_index]) + " changed callee-saved registers");
+            probe(c);
         }
         check(summary.exact_count == 2 && labels[0] == 2 && labels[1] == 3 && total == 12550,
               "wrong answer through the probe");

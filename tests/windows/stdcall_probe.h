@@ -1,15 +1,13 @@
-// Calls the 32-bit export the way a Windows API caller does and records
-// what a caller relies on afterwards: that the routine removed its 12 bytes
-// of arguments (ESP back where it was before the pushes) and that EBX, ESI
-// and EDI (and EBP, which the thunk itself needs to return) survived.
+// Calls a 32-bit export the way a Windows API caller does and records what
+// a caller relies on afterwards: that the routine removed its arguments
+// (ESP back where it was before the pushes) and that EBX, ESI and EDI (and
+// EBP, which the thunk itself needs to return) survived.
 //
 // The stack can be given any alignment at the call: the 32-bit Windows ABI
 // promises only 4 bytes, and hosts built with other compilers (or VBA) call
 // with ESP at 4, 8 or 12 modulo 16.
 #ifndef SUBSETPICK_WIN_STDCALL_PROBE_H
 #define SUBSETPICK_WIN_STDCALL_PROBE_H
-
-#include "subsetpick.h"
 
 #include <cstdint>
 
@@ -25,33 +23,44 @@ constexpr uint32_t kProbeEbx = 0x0BADB0B1u;
 constexpr uint32_t kProbeEsi = 0x5E5E5E5Eu;
 constexpr uint32_t kProbeEdi = 0x0D1D1D1Du;
 
-// espModulo16: ESP modulo 16 right before the call instruction (0, 4, 8, 12);
-// GCC's own callers use 0.
-extern "C" int32_t subsetpickProbeCall(void *routine, ItemBlock *block, IndexTable *indexTable,
-                                       SumTable *sumTable, ProbeReport *report,
-                                       uint32_t espModulo16) __asm__("subsetpick_probe_call");
+// Pushes args[count - 1] down to args[0] (each 4 bytes, so args[0] is the
+// first argument) with ESP at espModulo16 modulo 16 (0, 4, 8, 12) at the
+// call instruction; returns the routine's EAX.  GCC's own callers use 0.
+extern "C" uint32_t stdcallProbeCall(void *routine, const uint32_t *args, uint32_t count,
+                                     uint32_t espModulo16, ProbeReport *report)
+    __asm__("subsetpick_stdcall_probe_call");
 
-// Arguments (cdecl) after the four saved registers: routine +20, block +24,
-// indexTable +28, sumTable +32, report +36, espModulo16 +40.
+// cdecl arguments after the four saved registers: routine +20, args +24,
+// count +28, espModulo16 +32, report +36.
 __asm__(
     ".text\n"
-    ".globl subsetpick_probe_call\n"
-    "subsetpick_probe_call:\n"
+    ".globl subsetpick_stdcall_probe_call\n"
+    "subsetpick_stdcall_probe_call:\n"
     "  pushl %ebp\n"
     "  pushl %ebx\n"
     "  pushl %esi\n"
     "  pushl %edi\n"
     "  movl %esp, %ebp\n"
-    // ESP := 16k - 20 + m, so that after the three 4-byte pushes it is
-    // 16k - 32 + m, i.e. m modulo 16, at the call.
+    "  movl 28(%ebp), %ecx\n"
+    // ESP := (ESP rounded down to 16) + (4 count mod 16) - 32 + m, so that
+    // after the count pushes it is m modulo 16 at the call.
     "  andl $-16, %esp\n"
-    "  subl $20, %esp\n"
-    "  addl 40(%ebp), %esp\n"
+    "  movl %ecx, %eax\n"
+    "  shll $2, %eax\n"
+    "  andl $15, %eax\n"
+    "  addl %eax, %esp\n"
+    "  subl $32, %esp\n"
+    "  addl 32(%ebp), %esp\n"
     "  movl 36(%ebp), %edx\n"
     "  movl %esp, 0(%edx)\n"
-    "  pushl 32(%ebp)\n"
-    "  pushl 28(%ebp)\n"
-    "  pushl 24(%ebp)\n"
+    "  movl 24(%ebp), %esi\n"
+    "1:\n"
+    "  testl %ecx, %ecx\n"
+    "  jz 2f\n"
+    "  decl %ecx\n"
+    "  pushl (%esi,%ecx,4)\n"
+    "  jmp 1b\n"
+    "2:\n"
     "  movl $0x0BADB0B1, %ebx\n"
     "  movl $0x5E5E5E5E, %esi\n"
     "  movl $0x0D1D1D1D, %edi\n"

@@ -108,8 +108,11 @@ struct CheckedCall {
             fp_states::writeFpState(*state);
             record->before = fp_states::readFpState();
         }
-        result = subsetpickProbeCall(reinterpret_cast<void *>(routine), block, indexTable, sumTable,
-                                     &probe, espModulo16);
+        const uint32_t args[] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)),
+                                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(indexTable)),
+                                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sumTable))};
+        result = static_cast<int32_t>(
+            stdcallProbeCall(reinterpret_cast<void *>(routine), args, 3, espModulo16, &probe));
         if (state) {
             record->after = fp_states::readFpState();
             fp_states::resetFpState();
