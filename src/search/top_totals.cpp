@@ -104,7 +104,7 @@ struct TopQuery {
     // the node bounds would only repeat that.
     static constexpr bool kBoundsAtHighParts = false;
     static constexpr bool kFirstLimitStrict = true;
-    static constexpr bool kCoversNodes = true;
+    static constexpr bool kCoversNodes = false;  // see InexactTopQuery
 
     bool setFirst() const { return true; }
     bool stopped() const { return list->reachedCeiling; }
@@ -121,53 +121,6 @@ struct TopQuery {
     bool mayReach(double low, double high) const
     {
         return !(low > fi->target || belowTopTotals(*list, high));
-    }
-    // On inexact sums, a node whose literal bounds (literalBoundsBelow)
-    // put it above the target or below the list's cut-off, or that has one
-    // total, listed with its last words from larger words already: the
-    // node adds only that there are more, and the smallest word so far.
-    // Where items near 1e20 leave few distinct totals, this spares the pass
-    // nearly every high part.
-    bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
-    {
-        return !fi->exact && word != 0 && coversNode(k, word, chosen, sum);
-    }
-    SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
-    {
-        const FiniteItems &f = *fi;
-        TopTotals &q = *list;
-        const int32_t open = k + 1;
-        int32_t jlo, jhi;
-        openCounts(f, open, chosen, &jlo, &jhi);
-        if (jlo > jhi) {
-            return false;
-        }
-        double low, high;
-        openRange(f, open, jlo, jhi, sum, &low, &high);
-        const double cutOff = q.count == kTopTotals ? q.total[kTopTotals - 1] : -INFINITY;
-        if (!literalBoundsMayDecide(f, low, high, f.target, cutOff)) {
-            return false;
-        }
-        double lowest, highest;
-        uint32_t smallest;
-        literalBoundsBelow(f, k, word, jlo, jhi, &lowest, &highest, &smallest);
-        if (lowest > fi->target || belowTopTotals(q, highest)) {
-            return true;
-        }
-        if (!(lowest == highest)) {
-            return false;
-        }
-        for (int32_t i = 0; i < q.count; ++i) {
-            if (q.total[i] == lowest) {
-                if (q.lastCount[i] < kSlotCount) {
-                    return false;
-                }
-                q.moreWords[i] = true;
-                addTopTotal(q, lowest, smallest, false);
-                return true;
-            }
-        }
-        return false;
     }
     // Most high parts of a dense sum end at the first look: no low total
     // puts them at or above the list's cut-off without passing the ceiling.
@@ -295,6 +248,61 @@ struct TopQuery {
     }
 };
 
+// The same pass on inexact sums, which also leaves out the nodes that the
+// list has taken in (a query of its own, so that the exact path's walk has
+// no test for them).
+struct InexactTopQuery : TopQuery {
+    static constexpr bool kCoversNodes = true;
+
+    // A node whose literal bounds (literalBoundsBelow) put it above the
+    // target or below the list's cut-off, or that has one total, listed
+    // with its last words from larger words already: the node adds only
+    // that there are more, and the smallest word so far.  Where items near
+    // 1e20 leave few distinct totals, this spares the pass nearly every
+    // high part.
+    bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
+    {
+        return word != 0 && coversNode(k, word, chosen, sum);
+    }
+    SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
+    {
+        const FiniteItems &f = *fi;
+        TopTotals &q = *list;
+        const int32_t open = k + 1;
+        int32_t jlo, jhi;
+        openCounts(f, open, chosen, &jlo, &jhi);
+        if (jlo > jhi) {
+            return false;
+        }
+        double low, high;
+        openRange(f, open, jlo, jhi, sum, &low, &high);
+        const double cutOff = q.count == kTopTotals ? q.total[kTopTotals - 1] : -INFINITY;
+        if (!literalBoundsMayDecide(f, low, high, f.target, cutOff)) {
+            return false;
+        }
+        double lowest, highest;
+        uint32_t smallest;
+        literalBoundsBelow(f, k, word, jlo, jhi, &lowest, &highest, &smallest);
+        if (lowest > fi->target || belowTopTotals(q, highest)) {
+            return true;
+        }
+        if (!(lowest == highest)) {
+            return false;
+        }
+        for (int32_t i = 0; i < q.count; ++i) {
+            if (q.total[i] == lowest) {
+                if (q.lastCount[i] < kSlotCount) {
+                    return false;
+                }
+                q.moreWords[i] = true;
+                addTopTotal(q, lowest, smallest, false);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 // The smallest word of each total for which the pass kept only its high
 // part: the total's words of an allowed count in that high part, one
 // stretch of each count's sorted list.
@@ -347,8 +355,13 @@ bool findTopTotals(const FiniteItems &fi, TopTotals *q)
     if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
         return false;
     }
-    TopQuery query{&fi, 0, 0, q};
-    walkView(query, false, false);
+    if (fi.exact) {
+        TopQuery query{&fi, 0, 0, q};
+        walkView(query, false, false);
+    } else {
+        InexactTopQuery query{{&fi, 0, 0, q}};
+        walkView(query, false, false);
+    }
     findWordsInParts(fi, q);
     return q->count > 0;
 }
