@@ -30,15 +30,32 @@ inline void openRange(const FiniteItems &fi, int32_t open, int32_t jlo, int32_t 
     *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo));
 }
 
-// The literal bounds cost an addition per chosen item, so they are formed
-// only where they may decide more than the node bounds: where the node's
-// margin reaches across `limit` from below (low side) or above, or where
-// the open part's range is so narrow beside the totals that it may round
-// to one.  [low, high]: openRange with the chosen sum.
-inline bool literalBoundsMayDecide(const FiniteItems &fi, double low, double high, double target,
-                                   double cutOff)
+// The margin of the open part's running totals: a running total of at
+// most 32 terms errs from the exact sum by less than 31 * 2^-53 times the
+// sum of their magnitudes, and so do the prefix sums; 2^-40 of the open
+// part's magnitudes covers both (fi.margin is the same share of all).
+inline double openMargin(const FiniteItems &fi, int32_t open)
 {
-    return low + 2.0 * fi.margin > target || high - 2.0 * fi.margin < cutOff ||
+    const int32_t negatives = std::min(fi.negativeCount, open);
+    return (fi.prefix[open] - 2.0 * fi.prefix[negatives]) * 0x1p-40;
+}
+
+// Only where the open items are a small share of the magnitudes (the
+// chosen ones large) can the literal bounds be much tighter than the node
+// bounds: a test cheap enough for every node.
+inline bool openPartIsSmall(const FiniteItems &fi, int32_t open)
+{
+    return openMargin(fi, open) * 16.0 <= fi.margin;
+}
+
+// The literal bounds cost an addition per chosen item, so they are formed
+// only where they may decide more than the node bounds (which have left the
+// node in): where the node's margin reaches across the target or the
+// cut-off, or where the open part's range is so narrow beside the totals
+// that it may round to one.  [low, high]: openRange with the chosen sum.
+inline bool literalBoundsMayDecide(const FiniteItems &fi, double low, double high, double cutOff)
+{
+    return low + 2.0 * fi.margin > fi.target || high - 2.0 * fi.margin < cutOff ||
            high - low <= (std::fabs(low) + std::fabs(high)) * 0x1p-45;
 }
 
@@ -49,20 +66,15 @@ inline void literalBoundsBelow(const FiniteItems &fi, int32_t k, uint32_t word, 
                                int32_t jhi, double *lowest, double *highest, uint32_t *smallest)
 {
     const int32_t open = k + 1;
-    // A running total of at most 32 terms errs from the exact sum by less
-    // than 31 * 2^-53 times the sum of their magnitudes, and so do the
-    // prefix sums; 2^-40 of the open part's magnitudes covers both.
-    const int32_t negatives = std::min(fi.negativeCount, open);
-    const double margin = (fi.prefix[open] - 2.0 * fi.prefix[negatives]) * 0x1p-40;
+    const double margin = openMargin(fi, open);
     double low, high;
     openRange(fi, open, jlo, jhi, 0.0, &low, &high);
     low -= margin;
     high += margin;
-    for (int32_t p = open; p < fi.count; ++p) {
-        if ((word >> p) & 1u) {
-            low += fi.value[p];
-            high += fi.value[p];
-        }
+    for (uint32_t chosen = word >> open; chosen != 0; chosen &= chosen - 1) {
+        const int32_t p = open + lowestBit(chosen);
+        low += fi.value[p];
+        high += fi.value[p];
     }
     *lowest = low;
     *highest = high;

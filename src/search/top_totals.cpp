@@ -262,7 +262,7 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        return word != 0 && coversNode(k, word, chosen, sum);
+        return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
     }
     SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
@@ -277,7 +277,10 @@ struct InexactTopQuery : TopQuery {
         double low, high;
         openRange(f, open, jlo, jhi, sum, &low, &high);
         const double cutOff = q.count == kTopTotals ? q.total[kTopTotals - 1] : -INFINITY;
-        if (!literalBoundsMayDecide(f, low, high, f.target, cutOff)) {
+        if (low - f.margin > f.target || high + f.margin < cutOff) {
+            return true;  // the node bounds decide (mayReach)
+        }
+        if (!literalBoundsMayDecide(f, low, high, cutOff)) {
             return false;
         }
         double lowest, highest;
