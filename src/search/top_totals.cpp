@@ -311,11 +311,11 @@ struct InexactTopQuery : TopQuery {
 // stretch of each count's sorted list.
 void findWordsInParts(const FiniteItems &fi, TopTotals *q)
 {
-    const LowTables &t = *fi.low;
     for (int32_t i = 0; i < q->count; ++i) {
         if (!q->wordInPart[i]) {
             continue;
         }
+        const LowTables &t = *fi.low;  // only a high part leaves its bits
         const uint32_t part = q->word[i];
         double sum = 0.0;  // as the walk adds it, from the top
         int32_t chosen = 0;
