@@ -99,6 +99,7 @@ enum class Kind : int {
     SignedTenths,         // one-decimal amounts of both signs
     SignedIntegersAndMicro,  // -100..100 plus one or two items of +-1e-6..1e-4: a path-dependent small part
     SignedHalvesAndTiny,  // halves of both signs plus an item of +-1e-11..1e-8, rounded along each path
+    TenthsBesideHuge,     // tenths and two to four items near 1e16..1e20: few distinct totals near the top
     Count
 };
 
@@ -114,7 +115,7 @@ inline const char *kindName(Kind k)
         "EqualRemainderFlood", "UnreachableTarget", "OnesTwosAndTiny", "IntegersAndTiny",
         "IntegersAndHuge", "IntegersAndMicro", "RepeatedPrices", "ThreeDistinctTenths",
         "FourDistinctCents", "TenthsMidTarget", "DistinctCents", "SignedTenths",
-        "SignedIntegersAndMicro", "SignedHalvesAndTiny"};
+        "SignedIntegersAndMicro", "SignedHalvesAndTiny", "TenthsBesideHuge"};
     return names[static_cast<int>(k)];
 }
 
@@ -622,6 +623,47 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
             return static_cast<float>(rng.percent(20) ? -m : m);
         });
         block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
+        break;
+    }
+    case Kind::TenthsBesideHuge: {
+        // Beside items near 1e20 the tenths round away in every total they
+        // share, so the totals near the top are few, each reached by very
+        // many words.  Huge items often equal; now and then a 2e9 that
+        // still shows beside them, a subnormal and a 1e30 that never fits.
+        // The target lies a little below the sum of two huge items, or of
+        // three.
+        for (int i = 0; i < n; ++i) {
+            const float m = static_cast<float>(rng.range(1, 30) / 10.0);
+            items[i] = rng.percent(10) ? -m : m;
+        }
+        float outlier[7];
+        int outliers = 0;
+        const int huge = rng.range(2, 4);
+        // Near 1e20 a double's spacing is far above the tenths' sums; near
+        // 1e16 to 1e18 it is a few units, so their sums cross some of its
+        // rounding boundaries.
+        const float scale = rng.percent(50) ? 1e20f : static_cast<float>(std::pow(10.0, rng.range(16, 19)));
+        for (int i = 0; i < huge; ++i) {
+            outlier[outliers++] = i > 0 && rng.percent(40) ? outlier[0] : floatNear(scale, rng);
+        }
+        if (rng.percent(50)) {
+            outlier[outliers++] = floatNear(2.2e9f, rng);
+        }
+        if (rng.percent(40)) {
+            outlier[outliers++] = floatFromBits(static_cast<uint32_t>(rng.range(1, 0x7FFFFF)));
+        }
+        if (rng.percent(40)) {
+            outlier[outliers++] = floatNear(1e30f, rng);
+        }
+        outliers = outliers < n ? outliers : n;
+        int next = 0;
+        placeOutliers(items, n, outliers, rng, [&] { return outlier[next++]; });
+        double top = outliers > 0 ? static_cast<double>(outlier[0]) : 1e20;
+        top += outliers > 1 ? static_cast<double>(outlier[1]) : 0.0;
+        if (huge > 2 && outliers > 2 && rng.percent(30)) {
+            top += static_cast<double>(outlier[2]);
+        }
+        block.target = static_cast<float>(top * (1.0 - 0.003 * rng.unit()));
         break;
     }
     case Kind::Count: break;

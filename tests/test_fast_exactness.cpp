@@ -335,6 +335,43 @@ const std::vector<AgainstWalk> &rows()
          padded({-54.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, -60.0f, 1),
          0.5f},
         {"a large item that fits alone exactly", padded(sequence(1.0f, 1.0f, 13), 25.0f, 2), 25.0f},
+        // --- tenths beside items near 1e20: few distinct totals near the top ---
+        // Beside 1e20 a double's spacing is 16384: every total of the same
+        // huge items rounds the tenths away, so each of them is one total
+        // for millions of words, and nodes below those items are skipped
+        // once it is listed with its last five words.  The pair of 1.0013e20
+        // does not fit; 2.2e9 still shows beside them.
+        {"tenths beside two equal 1.0013e20, 9.99e19 and 2.2e9: one total per node",
+         {0.3f, 0.1f, 0.7f, 0.3f, 0.6f, -0.7f, 0.5f, 0.4f, 0.2f, 2.22968781e9f, 1.00128794e20f,
+          1.00128794e20f, 9.98830931e19f, 1.00608885e30f, 0.0f},
+         2.0025685e20f},
+        {"three equal 1.0013e20, two of them fit: equal totals from three pairs of them",
+         {0.3f, 0.1f, 0.7f, 0.3f, 0.6f, -0.7f, 0.5f, 0.4f, 0.2f, 2.22968781e9f, 1.00128794e20f,
+          1.00128794e20f, 1.00128794e20f, 0.0f},
+         2.003e20f},
+        {"a target above the sum of 9.99e19, 1.0013e20 and 2.2e9: the best total fits",
+         {0.3f, 0.1f, 0.7f, 0.3f, 0.6f, -0.7f, 0.5f, 0.4f, 0.2f, 2.22968781e9f, 1.00128794e20f,
+          1.00128794e20f, 9.98830931e19f, 0.0f},
+         2.001e20f},
+        // Beside 1e17 the spacing is 16 to 32: the tenths' sums reach two or
+        // three totals below each node of the huge items, and a node whose
+        // range crosses a rounding boundary is opened.
+        {"tenths beside 1.0013e17 and 9.99e16: two or three totals per node",
+         {0.3f, 0.1f, 0.7f, 0.3f, 0.6f, -0.7f, 0.5f, 0.4f, 0.2f, 31.01f, 9.2f, 2.22968781e9f,
+          1.00128794e17f, 1.00128794e17f, 9.98830931e16f, 0.0f},
+         2.0025685e17f},
+        // Distinct tenths, so that the count vectors are too many at the
+        // shipped sizes too.
+        {"21 items, distinct tenths beside 1e20s: the skipped nodes at the shipped table size",
+         {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f,
+          -0.7f, 2.22968781e9f, 1.00128794e20f, 1.00128794e20f, 9.98830931e19f, 1.00608885e30f,
+          0.0f},
+         2.0025685e20f},
+        {"21 items, distinct tenths beside 1e17s: boundaries crossed at the shipped table size",
+         {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.3f, 1.4f,
+          31.01f, -0.7f, 2.22968781e9f, 1.00128794e17f, 1.00128794e17f, 9.98830931e16f,
+          1.00608885e30f, 0.0f},
+         2.0025685e17f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

@@ -19,6 +19,20 @@ inline int32_t highestBit(uint32_t x)  // x != 0
 #endif
 }
 
+inline int32_t lowestBit(uint32_t x)  // x != 0
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctz(x);
+#else
+    int32_t b = 0;
+    while (!(x & 1u)) {
+        x >>= 1;
+        ++b;
+    }
+    return b;
+#endif
+}
+
 // The branch-free sum of bit fields: a compiler without a popcount
 // instruction for the target calls a library routine for __builtin_popcount,
 // which costs more than this on the hot paths.

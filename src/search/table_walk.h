@@ -22,6 +22,11 @@
 //   atWord(word, total)         a leaf of an allowed count; true: stop
 //   mayReach(low, high)         may a word below a node with totals in
 //                               [low, high] still matter?
+//   kCoversNodes,
+//   covers(k, word, chosen, sum)  after mayReach, at a node with bits k..0
+//                               open (a high part included): true when the
+//                               query has taken in everything the node's
+//                               words could tell it, so the walk skips them
 //   kFirstLimitStrict,
 //   firstLimit()                the first look of a high part: the first rank
 //                               of the whole sorted list whose word's total
@@ -97,6 +102,11 @@ inline bool visitHighPart(Query &q, const LowTables &t, uint32_t word, int32_t c
             return false;
         }
     }
+    if constexpr (Query::kCoversNodes) {
+        if (q.covers(t.bits - 1, word, chosen, sum)) {
+            return false;
+        }
+    }
     if (fi.exact && t.bucketWidth > 0.0) {
         const KeyTest<Query::kFirstLimitStrict> test{q.firstLimit() - sum};
         const int32_t any = bucketedRank(t, test);
@@ -126,6 +136,9 @@ inline bool testNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double 
     }
     double low, high;
     *open = nodeBounds(fi, k, chosen, sum, &low, &high) && q.mayReach(low, high);
+    if constexpr (Query::kCoversNodes) {
+        *open = *open && !q.covers(k, word, chosen, sum);
+    }
     return false;
 }
 

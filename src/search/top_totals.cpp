@@ -2,6 +2,7 @@
 // answers; see top_totals.h.
 #include "search/top_totals.h"
 
+#include "search/literal_bounds.h"
 #include "search/low_tables.h"
 #include "search/table_walk.h"
 #include "search/word_queries.h"
@@ -12,15 +13,21 @@ namespace subsetpick_detail {
 
 namespace {
 
-// Index of the total's entry, -1 when it is not listed.
-int32_t addTopTotal(TopTotals &q, double total, uint32_t word)
+// Index of the total's entry, -1 when it is not listed.  inPart: `word`
+// is a high part's bits, which hold the total's smallest word so far.  (A
+// high part's bits are below each of its words, so the smaller of two
+// offers is the later one in the walk's order whatever their kind.)
+int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
 {
     int32_t i = 0;
     while (i < q.count && q.total[i] > total) {
         ++i;
     }
     if (i < q.count && q.total[i] == total) {
-        q.word[i] = word < q.word[i] ? word : q.word[i];
+        if (word < q.word[i]) {
+            q.word[i] = word;
+            q.wordInPart[i] = inPart;
+        }
         return i;
     }
     if (i == kTopTotals) {
@@ -30,6 +37,7 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word)
     for (int32_t j = last; j > i; --j) {
         q.total[j] = q.total[j - 1];
         q.word[j] = q.word[j - 1];
+        q.wordInPart[j] = q.wordInPart[j - 1];
         for (int32_t s = 0; s < kSlotCount; ++s) {
             q.lastWords[j][s] = q.lastWords[j - 1][s];
         }
@@ -38,6 +46,7 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word)
     }
     q.total[i] = total;
     q.word[i] = word;
+    q.wordInPart[i] = inPart;
     q.lastCount[i] = 0;
     q.moreWords[i] = false;
     q.count = q.count < kTopTotals ? q.count + 1 : kTopTotals;
@@ -75,6 +84,15 @@ bool belowTopTotals(const TopTotals &q, double total)
     return q.count == kTopTotals && total < q.total[kTopTotals - 1];
 }
 
+// The entry's last words are all taken from high parts before n's: the
+// walk goes from the largest words down, so none of n's words can be
+// among them.
+bool filledByEarlierParts(const TopTotals &q, int32_t entry, const HighPartNode &n)
+{
+    return q.lastCount[entry] == kSlotCount &&
+           (q.lastWords[entry][kSlotCount - 1] >> n.t.bits) > (n.word >> n.t.bits);
+}
+
 // The pass over every word, as a query of the table walk: larger totals
 // first, each fitting total offered to the list.
 struct TopQuery {
@@ -86,13 +104,14 @@ struct TopQuery {
     // the node bounds would only repeat that.
     static constexpr bool kBoundsAtHighParts = false;
     static constexpr bool kFirstLimitStrict = true;
+    static constexpr bool kCoversNodes = false;  // see InexactTopQuery
 
     bool setFirst() const { return true; }
     bool stopped() const { return list->reachedCeiling; }
     bool atWord(uint32_t word, double total)
     {
         if (total <= fi->target) {
-            const int32_t entry = addTopTotal(*list, total, word);
+            const int32_t entry = addTopTotal(*list, total, word, false);
             if (entry >= 0) {
                 addLastWord(*list, entry, word);
             }
@@ -174,7 +193,7 @@ struct TopQuery {
                 }
             }
             if (allowedCount > 0) {
-                const int32_t entry = addTopTotal(q, total, n.word | lowest);
+                const int32_t entry = addTopTotal(q, total, n.word | lowest, false);
                 if (entry >= 0) {
                     for (int32_t s = 0; s < allowedCount; ++s) {
                         addLastWord(q, entry, n.word | allowed[s]);
@@ -205,18 +224,16 @@ struct TopQuery {
                     break;
                 }
                 // The stretch of this total: on the exact path one running
-                // total, whose words are in ascending order; otherwise
-                // several running totals may round to it, so look at each
-                // word.
+                // total, whose words are in ascending order, so its first
+                // word is the smallest; otherwise several running totals
+                // may round to it, and the smallest of its words is looked
+                // up at the end of the pass, in the last high part.
                 const int32_t r = firstNotBelow(order, from, i, n.hp, total);
-                uint32_t low = order.word(r);
-                if (!exact) {
-                    for (int32_t j = r; j < i; ++j) {
-                        low = order.word(j) < low ? order.word(j) : low;
-                    }
-                }
-                const int32_t entry = addTopTotal(q, total, n.word | low);
-                if (entry >= 0) {
+                const int32_t entry = exact ? addTopTotal(q, total, n.word | order.word(r), false)
+                                            : addTopTotal(q, total, n.word, true);
+                if (entry >= 0 && !exact && filledByEarlierParts(q, entry, n)) {
+                    q.moreWords[entry] = true;
+                } else if (entry >= 0) {
                     const int32_t first = exact && i - r > kSlotCount ? i - kSlotCount : r;
                     for (int32_t j = i - 1; j >= first; --j) {
                         addLastWord(q, entry, n.word | order.word(j));
@@ -230,6 +247,100 @@ struct TopQuery {
         });
     }
 };
+
+// The same pass on inexact sums, which also leaves out the nodes that the
+// list has taken in (a query of its own, so that the exact path's walk has
+// no test for them).
+struct InexactTopQuery : TopQuery {
+    static constexpr bool kCoversNodes = true;
+
+    // A node whose literal bounds (literalBoundsBelow) put it above the
+    // target or below the list's cut-off, or that has one total, listed
+    // with its last words from larger words already: the node adds only
+    // that there are more, and the smallest word so far.  Where items near
+    // 1e20 leave few distinct totals, this spares the pass nearly every
+    // high part.
+    bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
+    {
+        return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
+    }
+    SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
+    {
+        const FiniteItems &f = *fi;
+        TopTotals &q = *list;
+        const int32_t open = k + 1;
+        int32_t jlo, jhi;
+        openCounts(f, open, chosen, &jlo, &jhi);
+        if (jlo > jhi) {
+            return false;
+        }
+        double low, high;
+        openRange(f, open, jlo, jhi, sum, &low, &high);
+        const double cutOff = q.count == kTopTotals ? q.total[kTopTotals - 1] : -INFINITY;
+        if (low - f.margin > f.target || high + f.margin < cutOff) {
+            return true;  // the node bounds decide (mayReach)
+        }
+        if (!literalBoundsMayDecide(f, low, high, cutOff)) {
+            return false;
+        }
+        double lowest, highest;
+        uint32_t smallest;
+        literalBoundsBelow(f, k, word, jlo, jhi, &lowest, &highest, &smallest);
+        if (lowest > fi->target || belowTopTotals(q, highest)) {
+            return true;
+        }
+        if (!(lowest == highest)) {
+            return false;
+        }
+        for (int32_t i = 0; i < q.count; ++i) {
+            if (q.total[i] == lowest) {
+                if (q.lastCount[i] < kSlotCount) {
+                    return false;
+                }
+                q.moreWords[i] = true;
+                addTopTotal(q, lowest, smallest, false);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The smallest word of each total for which the pass kept only its high
+// part: the total's words of an allowed count in that high part, one
+// stretch of each count's sorted list.
+void findWordsInParts(const FiniteItems &fi, TopTotals *q)
+{
+    for (int32_t i = 0; i < q->count; ++i) {
+        if (!q->wordInPart[i]) {
+            continue;
+        }
+        const LowTables &t = *fi.low;  // only a high part leaves its bits
+        const uint32_t part = q->word[i];
+        double sum = 0.0;  // as the walk adds it, from the top
+        int32_t chosen = 0;
+        for (int32_t k = fi.count - 1; k >= t.bits; --k) {
+            if ((part >> k) & 1u) {
+                sum += fi.value[k];
+                ++chosen;
+            }
+        }
+        int32_t jlo, jhi;
+        openCounts(fi, t.bits, chosen, &jlo, &jhi);
+        const HighPart hp(fi, part, t.bits, sum);
+        const double total = q->total[i];
+        uint32_t lowest = 0xFFFFFFFFu;
+        forEachStretch(t, jlo, jhi, [&](const auto &order, int32_t from, int32_t to) {
+            const int32_t r = firstNotBelow(order, from, to, hp, total);
+            const int32_t end = firstAbove(order, r, to, hp, total);
+            for (int32_t j = r; j < end; ++j) {
+                lowest = order.word(j) < lowest ? order.word(j) : lowest;
+            }
+        });
+        q->word[i] = part | lowest;
+        q->wordInPart[i] = false;
+    }
+}
 
 }  // namespace
 
@@ -247,8 +358,14 @@ bool findTopTotals(const FiniteItems &fi, TopTotals *q)
     if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
         return false;
     }
-    TopQuery query{&fi, 0, 0, q};
-    walkView(query, false, false);
+    if (fi.exact) {
+        TopQuery query{&fi, 0, 0, q};
+        walkView(query, false, false);
+    } else {
+        InexactTopQuery query{{&fi, 0, 0, q}};
+        walkView(query, false, false);
+    }
+    findWordsInParts(fi, q);
     return q->count > 0;
 }
 

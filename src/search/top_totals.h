@@ -23,6 +23,12 @@ struct TopTotals {
     bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
     double total[kTopTotals];  // descending, distinct
     uint32_t word[kTopTotals];  // smallest word with that total
+    // While the pass runs: word[i] holds only the bits of the high part
+    // that has the smallest word, whose low bits are looked up once, at the
+    // end (on inexact sums a high part's words of one total are spread over
+    // many running totals, and the walk meets high parts from the largest
+    // down, so each later one replaces the last).
+    bool wordInPart[kTopTotals];
     // The largest words with that total, descending: the search from the end
     // takes up to five of them one after another.
     uint32_t lastWords[kTopTotals][kSlotCount];

@@ -24,6 +24,7 @@ struct RangeQuery {
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr bool kFirstLimitStrict = false;
+    static constexpr bool kCoversNodes = false;
 
     bool setFirst() const { return !forward; }
     // Running out unwinds at once; findWord reports the budget exhausted.
@@ -122,6 +123,7 @@ struct MaxQuery {
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr bool kFirstLimitStrict = true;
+    static constexpr bool kCoversNodes = false;
 
     bool setFirst() const { return true; }
     bool stopped() const { return haveBest && best + slack >= ceiling; }

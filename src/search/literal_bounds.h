@@ -1,0 +1,86 @@
+// Bounds of the literal totals below a node of the walk on inexact sums,
+// from the order of the additions instead of a share of all the magnitudes.
+//
+// A word's total below a node (bits k..0 open, `chosen` items set in `word`
+// above them) is the running total of its open part followed by the
+// additions of the chosen items, each rounded, and so a non-decreasing
+// function of that running total: the node's totals lie between that
+// function's values at the ends of the open part's range.  Where the chosen
+// items are large beside the open ones (tenths beside 1e20) this is far
+// tighter than the node bounds' margin, and the whole range may round to
+// one total.
+#ifndef SUBSETPICK_SEARCH_LITERAL_BOUNDS_H
+#define SUBSETPICK_SEARCH_LITERAL_BOUNDS_H
+
+#include "search/finite_items.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+// The exact sums of j of the open items, j in [jlo, jhi], lie in
+// [*low, *high] (the j smallest, the j largest), up to the prefix sums'
+// rounding; `sum` added, the chosen items' running sum.
+inline void openRange(const FiniteItems &fi, int32_t open, int32_t jlo, int32_t jhi, double sum,
+                      double *low, double *high)
+{
+    *low = sum + prefixMinimum(fi, jlo, jhi);
+    *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo));
+}
+
+// The margin of the open part's running totals: a running total of at
+// most 32 terms errs from the exact sum by less than 31 * 2^-53 times the
+// sum of their magnitudes, and so do the prefix sums; 2^-40 of the open
+// part's magnitudes covers both (fi.margin is the same share of all).
+inline double openMargin(const FiniteItems &fi, int32_t open)
+{
+    const int32_t negatives = std::min(fi.negativeCount, open);
+    return (fi.prefix[open] - 2.0 * fi.prefix[negatives]) * 0x1p-40;
+}
+
+// Only where the open items are a small share of the magnitudes (the
+// chosen ones large) can the literal bounds be much tighter than the node
+// bounds: a test cheap enough for every node.
+inline bool openPartIsSmall(const FiniteItems &fi, int32_t open)
+{
+    return openMargin(fi, open) * 16.0 <= fi.margin;
+}
+
+// The literal bounds cost an addition per chosen item, so they are formed
+// only where they may decide more than the node bounds (which have left the
+// node in): where the node's margin reaches across the target or the
+// cut-off, or where the open part's range is so narrow beside the totals
+// that it may round to one.  [low, high]: openRange with the chosen sum.
+inline bool literalBoundsMayDecide(const FiniteItems &fi, double low, double high, double cutOff)
+{
+    return low + 2.0 * fi.margin > fi.target || high - 2.0 * fi.margin < cutOff ||
+           high - low <= (std::fabs(low) + std::fabs(high)) * 0x1p-45;
+}
+
+// Every word below the node with an open count in [jlo, jhi] (not empty)
+// has a literal total in [*lowest, *highest]; *smallest is the smallest
+// such word.  `word` must hold a chosen item.
+inline void literalBoundsBelow(const FiniteItems &fi, int32_t k, uint32_t word, int32_t jlo,
+                               int32_t jhi, double *lowest, double *highest, uint32_t *smallest)
+{
+    const int32_t open = k + 1;
+    const double margin = openMargin(fi, open);
+    double low, high;
+    openRange(fi, open, jlo, jhi, 0.0, &low, &high);
+    low -= margin;
+    high += margin;
+    for (uint32_t chosen = word >> open; chosen != 0; chosen &= chosen - 1) {
+        const int32_t p = open + lowestBit(chosen);
+        low += fi.value[p];
+        high += fi.value[p];
+    }
+    *lowest = low;
+    *highest = high;
+    *smallest = word | ((1u << jlo) - 1u);  // jlo <= open < 32: a bit above is set
+}
+
+}  // namespace subsetpick_detail
+
+#endif
