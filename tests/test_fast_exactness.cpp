@@ -310,6 +310,24 @@ const std::vector<AgainstWalk> &rows()
          padded({-7.0f, -3.0f, 1.0e-30f, -2.0e-30f, 2.0f, 4.5f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f}, 3.0f,
                 2),
          20.25f},
+        // Beside the negative nearest zero and the smallest positive item
+        // the tiny ones vanish, though not on the last bit of 9e-11.
+        {"1e-30, 2e-30 and a subnormal vanish beside tenths, though 9e-11 would round them",
+         padded({-2.5f, -2.1f, -0.01f, 1.09523834e-38f, 9.90360197e-31f, 2.0074423e-30f,
+                 9.1153321e-11f, 3.70229063e-05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 1.7f},
+                0.2f, 4),
+         1.34f},
+        // -2^-7 is a binade's edge: toward zero the spacing halves, and an
+        // item just below half of that finer spacing still rounds away.
+        {"just below half the finer spacing under the negative -2^-7: it vanishes",
+         padded({-0.0078125f, 4.2e-19f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f}, 0.25f, 3),
+         0.9921875f},
+        {"just above it: it stays, and the general path takes the words",
+         padded({-0.0078125f, 4.4e-19f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f}, 0.25f, 3),
+         0.9921875f},
+        {"a negative tiny item just below half the finer spacing under the positive 2^-2",
+         padded({-3.0f, -1.0f, -1.3e-17f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f}, 0.25f, 3),
+         3.0f},
         {"2^-53 among integers and a negative: too large for the rule, the general path",
          padded({-5.0f, 1.110223e-16f, 1.0f, 2.0f, 3.0f, 4.0f, 6.0f, 7.0f, 9.0f, 11.0f}, 8.0f, 3),
          19.0f},
