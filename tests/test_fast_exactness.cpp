@@ -281,6 +281,39 @@ const std::vector<AgainstWalk> &rows()
                  -1.01562772e-10f, 4.0f, 42.0f},
                 0.0f, 0),
          331.85f},
+        // 6.3 and 8.5e-5 add exactly beside integers adding up to 1000; only
+        // 2.3e-14 rounds.  The bounds fall on 6.3's own sums, which a band
+        // around every combination would hold: only the rounding item's
+        // combinations have one, ending at 6.3's sums.
+        {"a price, 8.5e-5 and 2.3e-14 among integers of both signs: a band only for the last",
+         padded({-89.0f, -80.0f, -40.0f, 2.26822718e-14f, 8.54715399e-05f, 2.0f, 6.0f, 6.3f, 12.0f,
+                 13.0f, 14.0f, 18.0f, 26.0f, 31.0f, 32.0f, 38.0f, 39.0f, 42.0f, 47.0f, 48.0f, 49.0f,
+                 61.0f},
+                0.0f, 0),
+         250.867188f},
+        {"the same with the rounding item negative: its band ends on the price's sums from above",
+         padded({-89.0f, -80.0f, -40.0f, -2.26822718e-14f, 8.54715399e-05f, 2.0f, 6.0f, 6.3f, 12.0f,
+                 13.0f, 14.0f, 18.0f, 26.0f, 31.0f, 32.0f, 38.0f, 39.0f, 42.0f, 47.0f, 48.0f, 49.0f,
+                 61.0f},
+                0.0f, 0),
+         250.867188f},
+        {"a price and four micro items among halves: five split off, 32 parts",
+         padded({-152.0f, -85.0f, -3.0f, 1.01562772e-10f, 2.98984696e-06f, 9.48766501e-06f,
+                 9.37074728e-05f, 8.0f, 20.0f, 20.5f, 22.0f, 23.0f, 24.0f, 25.5f, 26.0f, 31.0f, 32.0f,
+                 42.0f, 47.0f, 48.5f, 51.0f, 75.76f},
+                0.0f, 0),
+         300.855011f},
+        {"two prices and three micro items of both signs among halves: the prices exact",
+         padded({-152.0f, -85.0f, -3.0f, -1.01562772e-10f, 2.98984696e-06f, -9.48766501e-06f, 8.0f,
+                 15.01f, 20.0f, 20.5f, 22.0f, 23.0f, 24.0f, 25.5f, 26.0f, 31.0f, 32.0f, 42.0f, 47.0f,
+                 48.5f, 51.0f, 75.76f},
+                0.0f, 0),
+         300.855011f},
+        {"a price and four micro items, 14 items: the five-item split at the lowered table size",
+         padded({-85.0f, -3.0f, 1.01562772e-10f, 2.98984696e-06f, 9.48766501e-06f, 9.37074728e-05f,
+                 8.0f, 20.5f, 23.0f, 25.5f, 31.0f, 42.0f, 48.5f, 75.76f},
+                0.0f, 0),
+         150.855011f},
         // Near a grid: every literal total lies within a few 1e-13 of a
         // multiple of 0.5, which narrows the ranges and ends the search for
         // the largest total once a multiple's band is reached.

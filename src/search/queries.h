@@ -169,8 +169,8 @@ struct SplitQueries {
 
     void setPart(int32_t c)
     {
-        others->minCount = minCount - split->comboCount[c];
-        others->maxCount = maxCount - split->comboCount[c];
+        others->minCount = minCount - split->comboCount(c);
+        others->maxCount = maxCount - split->comboCount(c);
         others->target = c == 0 ? target : split->highestSumFor(target, c, &undecided);
     }
     bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
@@ -214,7 +214,7 @@ struct SplitQueries {
                 offer(low, high);
             }
             if (c != 0 && aloneFits(c, 1, hi, -INFINITY, target)) {
-                offer(split->aloneTotal[c], split->aloneTotal[c]);
+                offer(split->aloneTotal(c), split->aloneTotal(c));
             }
         }
         if (undecided || !have) {
@@ -248,8 +248,8 @@ struct SplitQueries {
     bool aloneFits(int32_t c, uint32_t lo, uint32_t hi, double lowTotal, double highTotal) const
     {
         const uint32_t w = split->insert(0, c);
-        const double t = split->aloneTotal[c];
-        return split->comboCount[c] >= minCount && split->comboCount[c] <= maxCount && lo <= w &&
+        const double t = split->aloneTotal(c);
+        return split->comboCount(c) >= minCount && split->comboCount(c) <= maxCount && lo <= w &&
                w <= hi && t >= lowTotal && t <= highTotal;
     }
 

@@ -26,9 +26,10 @@
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
 //      top_totals.h), over the other items for each combination of the
 //      small items split off (small_item_split.h: the lowest one, one that
-//      no addition rounds, or up to three whose rounding a band bounds,
-//      among items of both signs; a band that cannot decide a query sends
-//      the search back to the view as it is);
+//      no addition rounds, or up to five whose rounding a band bounds,
+//      among items of both signs, the band counting only those that may
+//      round; a band that cannot decide a query sends the search back to
+//      the view as it is);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);

@@ -1,6 +1,6 @@
 // Small items split off from items that add exactly without them: the
 // lowest item, rounded binade by binade; any item that no addition rounds;
-// or up to three items whose rounding a band bounds.
+// or up to kMaxSplitItems items whose rounding a band bounds.
 //
 // A small item m below integers (say 3e-6 among amounts of 10 to 100) makes
 // the sums inexact: once a running total reaches a binade whose spacing is
@@ -52,6 +52,18 @@
 // among amounts adding up to 1000) and whose band reaches below the grid,
 // are left to the view as it is.
 //
+// Not every small item rounds.  One whose last bit is at least 4 ulp(M)
+// (a price's cents beside integers, 8.5e-5 beside amounts adding up to
+// 1000) is a multiple of every spacing met, like the others: take it into
+// I, whose partial sums stay exact (multiples of 4 ulp(M) below 2^53
+// ulp(M)), and it never starts a rounding of g; it only moves I.  So a
+// combination's band counts only its items that may round, 4 ulp(M) each,
+// and is 0 without them (then its literal total is exactly s + its sum);
+// and what is left of its rounding items, when they share a sign, lies on
+// their side of s plus its exact items.  A price among integers and a
+// micro item beside it then split off together: the bounds that fall on
+// the price's own sums lie outside every band.
+//
 // So the words holding a given set of the small items (a combination c) are
 // the words u of the other items, with more items counted and a total range
 // mapped back to a range of S; the words of no small item are the words of
@@ -64,6 +76,7 @@
 #ifndef SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 #define SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 
+#include "search/bits.h"
 #include "search/finite_items.h"
 
 #include <cstdint>
@@ -79,18 +92,35 @@ enum class SplitKind {
 struct SmallItemSplit {
     int32_t count;                     // small items: 1..kMaxSplitItems
     int32_t position[kMaxSplitItems];  // their positions in the view, ascending
+    double value[kMaxSplitItems];      // their values, ascending like the positions
+    uint32_t rounding;  // banded: bit j set when some addition may round item j; else 0
     SplitKind kind;
-    double comboSum[kSplitCombos];     // combination c: the sum of its small items
-    double aloneTotal[kSplitCombos];   // the literal total of its small items alone
-    int32_t comboCount[kSplitCombos];  // how many small items it holds
-    int32_t comboSign[kSplitCombos];   // 1: all of them positive; -1: all negative; 0: both
     double unit;          // 2^e
     double largestSum;    // S of all the other items
     int32_t firstBinade;  // by binade: binade of the smallest other item
     int32_t lastBinade;   // by binade: binade of largestSum
     double carried[64];   // by binade: carried[q - firstBinade], what is left of m at binade q
     double sumLimit;      // carried or banded: every sum s of other items is in [-sumLimit, sumLimit]
-    double band;          // banded: half the width of the band of literal totals; else 0
+    double bandPerItem;   // banded: half the band's width for each rounding item; else 0
+
+    // Combination c (bit j: item j) of the small items, worked out when
+    // asked rather than kept in tables of 2^kMaxSplitItems entries (the
+    // frame has little room to spare).
+    int32_t comboCount(int32_t c) const { return bitCount(static_cast<uint32_t>(c)); }
+    // The sum of its items that add exactly (itself exact).
+    double exactSum(int32_t c) const;
+    // The centre of its band: the exact items' sum, then its rounding items
+    // in turn (each addition rounded by at most half an ulp(M)).
+    double comboSum(int32_t c) const;
+    double comboBand(int32_t c) const
+    {
+        return bandPerItem * bitCount(static_cast<uint32_t>(c) & rounding);
+    }
+    // 1: every rounding item of c positive; -1: every one negative; 0:
+    // both, or none (then its band is 0).
+    int32_t comboSign(int32_t c) const;
+    // The literal total of its small items alone (increasing positions).
+    double aloneTotal(int32_t c) const;
 
     // The literal totals of the small items of combination c (not 0) with
     // other items of exact sum s (s > 0 when rounded by binade) lie in
