@@ -314,6 +314,26 @@ const std::vector<AgainstWalk> &rows()
                  8.0f, 20.5f, 23.0f, 25.5f, 31.0f, 42.0f, 48.5f, 75.76f},
                 0.0f, 0),
          150.855011f},
+        // Nine items off the integers' grid, two of which round: the others'
+        // sums lie on a grid of 2^-36, and every bound near the target has
+        // such a point inside the band of 3e-14.  No word has that sum, so
+        // the bound decides.
+        {"prices and micro items among integers: bounds inside bands that no sum reaches",
+         padded({-182.0f, -82.0f, -81.0f, -53.0f, -48.0f, 3.03934226e-14f, 1.11812838e-07f,
+                 5.88805706e-05f, 9.80538462e-05f, 2.0f, 2.38f, 12.0f, 13.0f, 13.5f, 14.0f, 15.0f,
+                 15.01f, 16.5f, 17.5f, 28.0f, 35.0f, 173.02f},
+                0.0f, 0),
+         180.85f},
+        // 1e-14 splits off alone (with the pair the others would be dense,
+        // but the target, a sum of them, lies in its band); the pair's
+        // sums cancel, so integers reach the target exactly, inside the
+        // band on a fine grid: the query is undecided, the view decides.
+        {"words on a point inside the band: undecided, the view as it is",
+         padded({-2.72848411e-12f, 1.0e-14f, 2.72848411e-12f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
+                 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 17.0f, 18.0f,
+                 19.0f},
+                0.0f, 0),
+         100.0f},
         // Near a grid: every literal total lies within a few 1e-13 of a
         // multiple of 0.5, which narrows the ranges and ends the search for
         // the largest total once a multiple's band is reached.

@@ -14,9 +14,9 @@
 // values, for inputs that have few of them; SplitQueries searches the
 // exact sums of the other items once for each combination of the small
 // items split off, through a TableQueries for the first few.
-// Only SplitQueries can be undecided (a bound inside a band of totals); it
-// then answers "none" to everything, and its caller starts again without
-// the split.
+// Only SplitQueries can be undecided (a bound inside a band of totals that
+// words of the query reach); it then answers "none" to everything, and its
+// caller starts again without the split.
 #ifndef SUBSETPICK_SEARCH_QUERIES_H
 #define SUBSETPICK_SEARCH_QUERIES_H
 
@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 namespace subsetpick_detail {
 
@@ -154,12 +155,13 @@ struct SplitQueries {
     int32_t minCount, maxCount;
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
+    SumRange ceilingAmbiguous;  // the part's sums just above its ceiling that may still fit
     TableQueries listed[kListedSplitParts];
 
     SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
                  double t)
         : split(s), others(o), minCount(lowCount), maxCount(highCount), target(t),
-          undecided(false), listed()
+          undecided(false), ceilingAmbiguous{INFINITY, -INFINITY}, listed()
     {
         for (TableQueries &q : listed) {
             q.fi = others;
@@ -171,7 +173,22 @@ struct SplitQueries {
     {
         others->minCount = minCount - split->comboCount(c);
         others->maxCount = maxCount - split->comboCount(c);
-        others->target = c == 0 ? target : split->highestSumFor(target, c, &undecided);
+        ceilingAmbiguous = SumRange{INFINITY, -INFINITY};
+        others->target = c == 0 ? target : split->highestSumFor(target, c, &ceilingAmbiguous);
+    }
+    // Whether the part set last has a word in [first, last] (words of the
+    // other items) whose sum lies in r: then the bound that left r out of
+    // the answer decides nothing.
+    SearchResult wordsWithin(const SumRange &r, int64_t first, int64_t last, NodeBudget *budget)
+    {
+        first = first < 1 ? 1 : first;
+        last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
+        uint32_t u;
+        if (r.empty() || first > last) {
+            return SearchResult::Absent;
+        }
+        return findWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last), r.low,
+                        r.high, true, &u, budget);
     }
     bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
     {
@@ -206,7 +223,11 @@ struct SplitQueries {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             setPart(c);
-            if (u >= 1 && !undecided && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
+            if (u >= 1 && wordsWithin(ceilingAmbiguous, 1, u, nullptr) == SearchResult::Found) {
+                undecided = true;
+                break;
+            }
+            if (u >= 1 && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
                 double low = total, high = total;
                 if (c != 0) {
                     split->totalsWith(total, c, &low, &high);
@@ -276,13 +297,21 @@ struct SplitQueries {
             last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
             if (first <= last) {
                 double lowSum = lowTotal, highSum = highTotal;
+                SumRange belowLow{INFINITY, -INFINITY}, aboveHigh{INFINITY, -INFINITY};
                 if (c != 0) {
-                    lowSum = split->lowestSumFor(lowTotal, c, &undecided);
-                    highSum = split->highestSumFor(highTotal, c, &undecided);
+                    lowSum = split->lowestSumFor(lowTotal, c, &belowLow);
+                    highSum = split->highestSumFor(highTotal, c, &aboveHigh);
                 }
                 setPart(c);
-                if (undecided) {
-                    return SearchResult::Absent;
+                for (const SumRange &r : {belowLow, aboveHigh}) {
+                    const SearchResult w = wordsWithin(r, first, last, budget);
+                    if (w == SearchResult::Exhausted) {
+                        return w;
+                    }
+                    if (w == SearchResult::Found) {
+                        undecided = true;
+                        return SearchResult::Absent;
+                    }
                 }
                 uint32_t u;
                 const SearchResult r =

@@ -112,7 +112,8 @@ static int sideOfHigh(const SmallItemSplit &split, int32_t c, double k, double b
     return high <= b ? 1 : (low > b ? -1 : 0);
 }
 
-static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a, bool *undecided)
+static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a,
+                            SumRange *ambiguous)
 {
     const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
     if (std::isnan(a) || sideOfLow(split, c, most, a) < 0) {
@@ -122,7 +123,8 @@ static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a, bo
         return -INFINITY;
     }
     // The side grows with k: find the first k not wholly below a, from an
-    // estimate that is off by a step or two at most.
+    // estimate that is off by a step or two at most, then the first wholly
+    // at or above it; those between are ambiguous.
     double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.comboSum(c)) / split.unit)));
     while (k > -most && sideOfLow(split, c, k - 1.0, a) >= 0) {
         k -= 1.0;
@@ -130,13 +132,18 @@ static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a, bo
     while (sideOfLow(split, c, k, a) < 0) {
         k += 1.0;  // ends at k <= most
     }
-    if (sideOfLow(split, c, k, a) == 0) {
-        *undecided = true;
+    double decided = k;
+    while (decided <= most && sideOfLow(split, c, decided, a) == 0) {
+        decided += 1.0;
     }
-    return k * split.unit;
+    if (decided > k) {
+        *ambiguous = SumRange{k * split.unit, (decided - 1.0) * split.unit};
+    }
+    return decided > most ? INFINITY : decided * split.unit;
 }
 
-static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b, bool *undecided)
+static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b,
+                             SumRange *ambiguous)
 {
     const double most = split.sumLimit / split.unit;
     if (std::isnan(b) || sideOfHigh(split, c, -most, b) < 0) {
@@ -152,16 +159,21 @@ static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b, b
     while (sideOfHigh(split, c, k, b) < 0) {
         k -= 1.0;  // ends at k >= -most
     }
-    if (sideOfHigh(split, c, k, b) == 0) {
-        *undecided = true;
+    double decided = k;
+    while (decided >= -most && sideOfHigh(split, c, decided, b) == 0) {
+        decided -= 1.0;
     }
-    return k * split.unit;
+    if (decided < k) {
+        *ambiguous = SumRange{(decided + 1.0) * split.unit, k * split.unit};
+    }
+    return decided < -most ? -INFINITY : decided * split.unit;
 }
 
-double SmallItemSplit::lowestSumFor(double a, int32_t c, bool *undecided) const
+double SmallItemSplit::lowestSumFor(double a, int32_t c, SumRange *ambiguous) const
 {
+    *ambiguous = SumRange{INFINITY, -INFINITY};
     if (kind != SplitKind::ByBinade) {
-        return sumsLowestFor(*this, c, a, undecided);
+        return sumsLowestFor(*this, c, a, ambiguous);
     }
     if (std::isnan(a)) {
         return INFINITY;
@@ -182,10 +194,11 @@ double SmallItemSplit::lowestSumFor(double a, int32_t c, bool *undecided) const
     return k * unit;
 }
 
-double SmallItemSplit::highestSumFor(double b, int32_t c, bool *undecided) const
+double SmallItemSplit::highestSumFor(double b, int32_t c, SumRange *ambiguous) const
 {
+    *ambiguous = SumRange{INFINITY, -INFINITY};
     if (kind != SplitKind::ByBinade) {
-        return sumsHighestFor(*this, c, b, undecided);
+        return sumsHighestFor(*this, c, b, ambiguous);
     }
     if (std::isnan(b) || b < 0.0) {
         return -INFINITY;
@@ -353,14 +366,17 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
             }
         }
     }
-    // Every query asks for totals up to the target: a target inside a band
-    // (the others' sums reach it exactly, as sums of prices reach a price)
-    // would leave them all undecided.
-    bool undecided = false;
-    for (int32_t c = 1; c < combos; ++c) {
-        split->highestSumFor(view.target, c, &undecided);
+    // Every query asks for totals up to the target: on a coarse grid, a
+    // target inside a band (the others' sums reach it exactly, as sums of
+    // prices reach a price) would leave them all undecided.
+    for (int32_t c = 1; c < combos && coarse; ++c) {
+        SumRange ambiguous;
+        split->highestSumFor(view.target, c, &ambiguous);
+        if (!ambiguous.empty()) {
+            return false;
+        }
     }
-    return !undecided;
+    return true;
 }
 
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,

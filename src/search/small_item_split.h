@@ -41,8 +41,11 @@
 // holds it, however the word's path goes.  While a query's bound lies
 // outside every such band, it sorts the sums s as it sorts the words; a
 // bound inside one (where the literal totals of one sum s may fall on both
-// sides of it) leaves the query undecided, and the caller searches the view
-// without the split instead.  The bounds, all derived from the target and
+// sides of it) decides nothing about the words of that sum.  On a fine grid
+// few such sums are ever reached (the bands cover all of its points near a
+// bound, the others' sums few of them): the query asks whether any word of
+// those sums is in play, and only then is it undecided, and the caller
+// searches the view without the split instead.  The bounds, all derived from the target and
 // from floats, lie on or near the others' grid; so with the small items far
 // from it (1e-10 among halves, say) the bands, about 1e-12 wide, miss them.
 // Small items of one sign also leave g on their side of zero (a rounded
@@ -89,6 +92,13 @@ enum class SplitKind {
     Banded,        // the literal total lies in [s + sum of c - band, s + sum of c + band]
 };
 
+// Sums of other items from low to high; empty when low > high.
+struct SumRange {
+    double low, high;
+
+    bool empty() const { return !(low <= high); }
+};
+
 struct SmallItemSplit {
     int32_t count;                     // small items: 1..kMaxSplitItems
     int32_t position[kMaxSplitItems];  // their positions in the view, ascending
@@ -128,12 +138,14 @@ struct SmallItemSplit {
     void totalsWith(double s, int32_t c, double *low, double *high) const;
     // Smallest sum s of other items whose literal totals with the small
     // items of c are all at least a (-inf: every s; +inf: none).  Banded:
-    // *undecided is set when the totals of some sum s may fall on both sides
-    // of a (the answer is then meaningless); left alone otherwise.
-    double lowestSumFor(double a, int32_t c, bool *undecided) const;
+    // the sums just below it whose totals may fall on both sides of a are
+    // left in *ambiguous (empty otherwise); an answer that leaves them out
+    // holds only when no word of the query has such a sum.
+    double lowestSumFor(double a, int32_t c, SumRange *ambiguous) const;
     // Largest sum s of other items whose literal totals with the small items
-    // of c are all at most b (+inf: every s; -inf: none), likewise.
-    double highestSumFor(double b, int32_t c, bool *undecided) const;
+    // of c are all at most b (+inf: every s; -inf: none), likewise, the
+    // ambiguous sums just above it.
+    double highestSumFor(double b, int32_t c, SumRange *ambiguous) const;
 
     // The word of the view made of u, a word of the other items (0: none),
     // and the small items of c.
