@@ -28,7 +28,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 namespace subsetpick_detail {
 
@@ -155,13 +154,13 @@ struct SplitQueries {
     int32_t minCount, maxCount;
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
-    SumRange ceilingAmbiguous;  // the part's sums just above its ceiling that may still fit
+    double decidedCeiling;  // the part's largest sum whose totals all fit
     TableQueries listed[kListedSplitParts];
 
     SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
                  double t)
         : split(s), others(o), minCount(lowCount), maxCount(highCount), target(t),
-          undecided(false), ceilingAmbiguous{INFINITY, -INFINITY}, listed()
+          undecided(false), decidedCeiling(t), listed()
     {
         for (TableQueries &q : listed) {
             q.fi = others;
@@ -173,22 +172,13 @@ struct SplitQueries {
     {
         others->minCount = minCount - split->comboCount(c);
         others->maxCount = maxCount - split->comboCount(c);
-        ceilingAmbiguous = SumRange{INFINITY, -INFINITY};
-        others->target = c == 0 ? target : split->highestSumFor(target, c, &ceilingAmbiguous);
-    }
-    // Whether the part set last has a word in [first, last] (words of the
-    // other items) whose sum lies in r: then the bound that left r out of
-    // the answer decides nothing.
-    SearchResult wordsWithin(const SumRange &r, int64_t first, int64_t last, NodeBudget *budget)
-    {
-        first = first < 1 ? 1 : first;
-        last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
-        uint32_t u;
-        if (r.empty() || first > last) {
-            return SearchResult::Absent;
-        }
-        return findWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last), r.low,
-                        r.high, true, &u, budget);
+        // The part's own ceiling reaches over the sums just above the
+        // decided one that may still fit: a largest sum found among them
+        // leaves the answer undecided, and one below them decides it, in a
+        // single search.
+        SumRange ambiguous{INFINITY, -INFINITY};
+        decidedCeiling = c == 0 ? target : split->highestSumFor(target, c, &ambiguous);
+        others->target = ambiguous.empty() ? decidedCeiling : ambiguous.high;
     }
     bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
     {
@@ -223,11 +213,11 @@ struct SplitQueries {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             setPart(c);
-            if (u >= 1 && wordsWithin(ceilingAmbiguous, 1, u, nullptr) == SearchResult::Found) {
-                undecided = true;
-                break;
-            }
             if (u >= 1 && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
+                if (total > decidedCeiling) {
+                    undecided = true;
+                    break;
+                }
                 double low = total, high = total;
                 if (c != 0) {
                     split->totalsWith(total, c, &low, &high);
@@ -303,24 +293,24 @@ struct SplitQueries {
                     highSum = split->highestSumFor(highTotal, c, &aboveHigh);
                 }
                 setPart(c);
-                for (const SumRange &r : {belowLow, aboveHigh}) {
-                    const SearchResult w = wordsWithin(r, first, last, budget);
-                    if (w == SearchResult::Exhausted) {
-                        return w;
-                    }
-                    if (w == SearchResult::Found) {
-                        undecided = true;
-                        return SearchResult::Absent;
-                    }
-                }
+                // The sums next to the range whose totals may fall on either
+                // side of a bound are searched with it: the first (last)
+                // word of the wider range is the answer when its sum is
+                // decided, and leaves the query undecided when not.
                 uint32_t u;
-                const SearchResult r =
-                    partFind(c, static_cast<uint32_t>(first), static_cast<uint32_t>(last), lowSum,
-                             highSum, forward, &u, budget);
+                const SearchResult r = partFind(
+                    c, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
+                    belowLow.empty() ? lowSum : belowLow.low,
+                    aboveHigh.empty() ? highSum : aboveHigh.high, forward, &u, budget);
                 if (r == SearchResult::Exhausted) {
                     return r;
                 }
                 if (r == SearchResult::Found) {
+                    const double sum = literalTotal(*others, u);  // exact: the others' sums are
+                    if (sum < lowSum || sum > highSum) {
+                        undecided = true;
+                        return SearchResult::Absent;
+                    }
                     offer(split->insert(u, c));
                 }
             }

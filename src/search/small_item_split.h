@@ -43,9 +43,9 @@
 // bound inside one (where the literal totals of one sum s may fall on both
 // sides of it) decides nothing about the words of that sum.  On a fine grid
 // few such sums are ever reached (the bands cover all of its points near a
-// bound, the others' sums few of them): the query asks whether any word of
-// those sums is in play, and only then is it undecided, and the caller
-// searches the view without the split instead.  The bounds, all derived from the target and
+// bound, the others' sums few of them): the query searches them along with
+// its range, and only when the word it finds has one of them is it
+// undecided, and the caller searches the view without the split instead.  The bounds, all derived from the target and
 // from floats, lie on or near the others' grid; so with the small items far
 // from it (1e-10 among halves, say) the bands, about 1e-12 wide, miss them.
 // Small items of one sign also leave g on their side of zero (a rounded
