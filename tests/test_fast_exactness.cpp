@@ -334,6 +334,15 @@ const std::vector<AgainstWalk> &rows()
                  19.0f},
                 0.0f, 0),
          100.0f},
+        // Both micro items add exactly beside integers adding up to 1600,
+        // so the view is exact, but on 2^-38: only without both are the
+        // sums dense on their step.  Every band is 0.
+        {"two micro items of both signs adding exactly among integers: split off together",
+         padded({-100.0f, -87.0f, -81.0f, -48.0f, -10.0f, -2.09785758e-05f, 7.26550861e-05f, 2.0f,
+                 6.0f, 9.0f, 18.0f, 19.0f, 20.0f, 26.0f, 28.0f, 29.0f, 48.0f, 58.0f, 64.0f, 68.0f,
+                 70.0f, 73.0f},
+                0.0f, 0),
+         250.000946f},
         // Near a grid: every literal total lies within a few 1e-13 of a
         // multiple of 0.5, which narrows the ranges and ends the search for
         // the largest total once a multiple's band is reached.

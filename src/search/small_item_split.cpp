@@ -317,12 +317,15 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // on such a grid no combination's band, on its side of its exact items when
 // its rounding items share a sign, may reach from below such a sum to it.
 // A finer grid only meets bounds by chance.
-// Only where the view's sums are inexact: otherwise the view is exact as it is.
+// On an exact view every item adds exactly (its partial sums are multiples
+// of its lowest bit, at least 4u), so every band is 0: worth it there only
+// when the others' sums lie densely on their step (two micro items of
+// exact bits among integers), as for one item carried whole.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
 {
-    if (view.exact) {
-        return false;
+    if (view.exact && !(others.span < others.step * kDenseSteps)) {
+        return false;  // the view is exact as it is, and the others no denser
     }
     double othersMagnitude = 0.0;
     for (int32_t k = 0; k < others.count; ++k) {
