@@ -108,6 +108,7 @@ static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at 
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");
+static_assert(kMaxSplitItems < kLowTableItems, "a view that splits has more items than the split");
 static_assert(kListedSplitParts >= 0 && kListedSplitParts <= kSplitCombos, "listed parts");
 static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entry at least");
 

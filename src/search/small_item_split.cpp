@@ -214,23 +214,33 @@ double SmallItemSplit::highestSumFor(double b, int32_t c, SumRange *ambiguous) c
     return (k - 1.0) * unit;
 }
 
-uint32_t splitPositions(const FiniteItems &view, int32_t count, int32_t *positions)
+void splitOrder(const FiniteItems &view, int32_t *order)
 {
+    int exponent[kMaxItems];
+    for (int32_t k = 0; k < view.count; ++k) {
+        exponent[k] = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
+    }
     uint32_t taken = 0;
-    for (int32_t j = 0; j < count; ++j) {
+    for (int32_t j = 0; j < kMaxSplitItems && j < view.count; ++j) {
         int32_t at = -1;
-        int lowest = 100000;
         for (int32_t k = 0; k < view.count; ++k) {
-            const int e = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
-            if (!((taken >> k) & 1u) && (at < 0 || e < lowest)) {
-                lowest = e;
+            if (!((taken >> k) & 1u) && (at < 0 || exponent[k] < exponent[at])) {
                 at = k;
             }
         }
         taken |= 1u << at;
+        order[j] = at;
+    }
+}
+
+uint32_t splitPositions(const int32_t *order, int32_t count, int32_t *positions)
+{
+    uint32_t taken = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        taken |= 1u << order[j];
     }
     int32_t j = 0;
-    for (int32_t k = 0; k < view.count; ++k) {
+    for (int32_t k = 0; j < count; ++k) {
         if ((taken >> k) & 1u) {
             positions[j++] = k;
         }
@@ -319,13 +329,15 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // A finer grid only meets bounds by chance.
 // On an exact view every item adds exactly (its partial sums are multiples
 // of its lowest bit, at least 4u), so every band is 0: worth it there only
-// when the others' sums lie densely on their step (two micro items of
-// exact bits among integers), as for one item carried whole.
+// when the others' sums lie densely on their step and the view's do not
+// (two micro items of exact bits among integers), as for one item carried
+// whole.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
 {
-    if (view.exact && !(others.span < others.step * kDenseSteps)) {
-        return false;  // the view is exact as it is, and the others no denser
+    if (view.exact && (view.span < view.step * kDenseSteps ||
+                       !(others.span < others.step * kDenseSteps))) {
+        return false;  // the view is exact and dense as it is, or the others no denser
     }
     double othersMagnitude = 0.0;
     for (int32_t k = 0; k < others.count; ++k) {

@@ -156,10 +156,12 @@ struct SmallItemSplit {
     int64_t firstAbove(int64_t x, int32_t c) const;
 };
 
-// The positions of the `count` items to split off, ascending: those with the
-// lowest last bits (the lowest item on a tie, which the rounding by binade
-// needs).  Returns the mask of their bits.
-uint32_t splitPositions(const FiniteItems &view, int32_t count, int32_t *positions);
+// The positions of the view's items in the order they split off, the
+// first min(kMaxSplitItems, view.count) of them: lowest last bit first (the
+// lowest item on a tie, which the rounding by binade needs).
+void splitOrder(const FiniteItems &view, int32_t *order);
+// The first `count` of that order, ascending.  Returns the mask of their bits.
+uint32_t splitPositions(const int32_t *order, int32_t count, int32_t *positions);
 
 // `view`: the finite view; `others`: the view without the `count` items at
 // `positions` (exact).  False when none of the arguments above holds for
