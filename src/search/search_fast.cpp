@@ -129,8 +129,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     SmallItemSplit split;
     int32_t order[kMaxSplitItems];
     splitOrder(fi, order);
-    const int32_t most =
-        fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
+    const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
     bool prepared = false;  // others and split hold the chosen split
     for (int32_t count = 1; count <= most; ++count) {
