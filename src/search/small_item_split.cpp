@@ -20,51 +20,6 @@ static double totalByBinade(const SmallItemSplit &split, double s)
     return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
 
-double SmallItemSplit::exactSum(int32_t c) const
-{
-    double sum = 0.0;
-    for (int32_t j = 0; j < count; ++j) {
-        if (((c >> j) & 1) && !((rounding >> j) & 1u)) {
-            sum += value[j];
-        }
-    }
-    return sum;
-}
-
-double SmallItemSplit::comboSum(int32_t c) const
-{
-    double sum = exactSum(c);
-    for (int32_t j = 0; j < count; ++j) {
-        if (((c >> j) & 1) && ((rounding >> j) & 1u)) {
-            sum += value[j];
-        }
-    }
-    return sum;
-}
-
-int32_t SmallItemSplit::comboSign(int32_t c) const
-{
-    int32_t held = 0, positive = 0;
-    for (int32_t j = 0; j < count; ++j) {
-        if (((c >> j) & 1) && ((rounding >> j) & 1u)) {
-            ++held;
-            positive += value[j] > 0.0 ? 1 : 0;
-        }
-    }
-    return held == 0 ? 0 : (positive == held ? 1 : (positive == 0 ? -1 : 0));
-}
-
-double SmallItemSplit::aloneTotal(int32_t c) const
-{
-    double total = 0.0;
-    for (int32_t j = 0; j < count; ++j) {
-        if ((c >> j) & 1) {
-            total += value[j];
-        }
-    }
-    return total;
-}
-
 void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) const
 {
     if (kind == SplitKind::ByBinade) {
