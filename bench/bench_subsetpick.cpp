@@ -115,6 +115,7 @@ const BenchKind kBenchKinds[] = {
     {"SignedIntegersAndMicro", Kind::SignedIntegersAndMicro, TargetStyle::Natural, nullptr, 24},
     {"SignedHalvesAndTiny", Kind::SignedHalvesAndTiny, TargetStyle::Natural, nullptr, 24},
     {"TenthsBesideHuge", Kind::TenthsBesideHuge, TargetStyle::Natural, nullptr, 24},
+    {"HalvesPriceAndMicro", Kind::HalvesPriceAndMicro, TargetStyle::Natural, nullptr, 24},
 };
 
 // 4 and 12 beside the usual counts: small calls must stay as cheap as the

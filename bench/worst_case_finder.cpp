@@ -234,6 +234,7 @@ const Kind kStartKinds[] = {
     Kind::SmallIntegers,    Kind::Prices,              Kind::EqualRemainderFlood,
     Kind::NoneWithinTolerance, Kind::SignedIntegersAndMicro, Kind::SignedHalvesAndTiny,
     Kind::TenthsBesideHuge,
+    Kind::HalvesPriceAndMicro,
 };
 
 bool usable(float v) { return !input_kinds::endsList(v); }

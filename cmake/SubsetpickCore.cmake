@@ -16,6 +16,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/count_vectors.cpp
   src/search/infinities.cpp
   src/search/small_item_split.cpp
+  src/search/split_combos.cpp
   src/search/split_words.cpp
   src/result_tables.cpp
   src/select_subsets.cpp

@@ -100,6 +100,7 @@ enum class Kind : int {
     SignedIntegersAndMicro,  // -100..100 plus one or two items of +-1e-6..1e-4: a path-dependent small part
     SignedHalvesAndTiny,  // halves of both signs plus an item of +-1e-11..1e-8, rounded along each path
     TenthsBesideHuge,     // tenths and two to four items near 1e16..1e20: few distinct totals near the top
+    HalvesPriceAndMicro,  // halves of both signs, a price or two and two to four micro items of any size
     Count
 };
 
@@ -115,7 +116,8 @@ inline const char *kindName(Kind k)
         "EqualRemainderFlood", "UnreachableTarget", "OnesTwosAndTiny", "IntegersAndTiny",
         "IntegersAndHuge", "IntegersAndMicro", "RepeatedPrices", "ThreeDistinctTenths",
         "FourDistinctCents", "TenthsMidTarget", "DistinctCents", "SignedTenths",
-        "SignedIntegersAndMicro", "SignedHalvesAndTiny", "TenthsBesideHuge"};
+        "SignedIntegersAndMicro", "SignedHalvesAndTiny", "TenthsBesideHuge",
+        "HalvesPriceAndMicro"};
     return names[static_cast<int>(k)];
 }
 
@@ -664,6 +666,29 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
             top += static_cast<double>(outlier[2]);
         }
         block.target = static_cast<float>(top * (1.0 - 0.003 * rng.unit()));
+        break;
+    }
+    case Kind::HalvesPriceAndMicro: {
+        // Several small items of different sizes among amounts on a grid:
+        // the prices and the larger micro items add exactly but leave the
+        // halves' sums sparse, the smallest ones round along each path, and
+        // the bounds fall on the prices' own sums.  The target is a
+        // twentieth off the halves' grid.
+        for (int i = 0; i < n; ++i) {
+            const int m = rng.range(1, 200);
+            items[i] = static_cast<float>(rng.percent(20) ? -m : m) * 0.5f;
+        }
+        const int prices = rng.percent(70) ? 1 : 2;
+        const int outliers = prices + rng.range(2, 4);
+        int made = 0;
+        placeOutliers(items, n, outliers, rng, [&] {
+            if (made++ < prices) {
+                return priceFromCents(rng.range(1001, 9999));
+            }
+            const double m = std::pow(10.0, -10.0 + 6.0 * rng.unit());
+            return static_cast<float>(rng.percent(20) ? -m : m);
+        });
+        block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
         break;
     }
     case Kind::Count: break;

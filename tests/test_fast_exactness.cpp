@@ -281,6 +281,68 @@ const std::vector<AgainstWalk> &rows()
                  -1.01562772e-10f, 4.0f, 42.0f},
                 0.0f, 0),
          331.85f},
+        // 6.3 and 8.5e-5 add exactly beside integers adding up to 1000; only
+        // 2.3e-14 rounds.  The bounds fall on 6.3's own sums, which a band
+        // around every combination would hold: only the rounding item's
+        // combinations have one, ending at 6.3's sums.
+        {"a price, 8.5e-5 and 2.3e-14 among integers of both signs: a band only for the last",
+         padded({-89.0f, -80.0f, -40.0f, 2.26822718e-14f, 8.54715399e-05f, 2.0f, 6.0f, 6.3f, 12.0f,
+                 13.0f, 14.0f, 18.0f, 26.0f, 31.0f, 32.0f, 38.0f, 39.0f, 42.0f, 47.0f, 48.0f, 49.0f,
+                 61.0f},
+                0.0f, 0),
+         250.867188f},
+        {"the same with the rounding item negative: its band ends on the price's sums from above",
+         padded({-89.0f, -80.0f, -40.0f, -2.26822718e-14f, 8.54715399e-05f, 2.0f, 6.0f, 6.3f, 12.0f,
+                 13.0f, 14.0f, 18.0f, 26.0f, 31.0f, 32.0f, 38.0f, 39.0f, 42.0f, 47.0f, 48.0f, 49.0f,
+                 61.0f},
+                0.0f, 0),
+         250.867188f},
+        {"a price and four micro items among halves: five split off, 32 parts",
+         padded({-152.0f, -85.0f, -3.0f, 1.01562772e-10f, 2.98984696e-06f, 9.48766501e-06f,
+                 9.37074728e-05f, 8.0f, 20.0f, 20.5f, 22.0f, 23.0f, 24.0f, 25.5f, 26.0f, 31.0f, 32.0f,
+                 42.0f, 47.0f, 48.5f, 51.0f, 75.76f},
+                0.0f, 0),
+         300.855011f},
+        {"two prices and three micro items of both signs among halves: the prices exact",
+         padded({-152.0f, -85.0f, -3.0f, -1.01562772e-10f, 2.98984696e-06f, -9.48766501e-06f, 8.0f,
+                 15.01f, 20.0f, 20.5f, 22.0f, 23.0f, 24.0f, 25.5f, 26.0f, 31.0f, 32.0f, 42.0f, 47.0f,
+                 48.5f, 51.0f, 75.76f},
+                0.0f, 0),
+         300.855011f},
+        {"a price and four micro items, 14 items: the five-item split at the lowered table size",
+         padded({-85.0f, -3.0f, 1.01562772e-10f, 2.98984696e-06f, 9.48766501e-06f, 9.37074728e-05f,
+                 8.0f, 20.5f, 23.0f, 25.5f, 31.0f, 42.0f, 48.5f, 75.76f},
+                0.0f, 0),
+         150.855011f},
+        // Nine items off the integers' grid, two of which round: the others'
+        // sums lie on a grid of 2^-36, and every bound near the target has
+        // such a point inside the band of 3e-14.  No word has that sum, so
+        // the bound decides.
+        {"prices and micro items among integers: bounds inside bands that no sum reaches",
+         padded({-182.0f, -82.0f, -81.0f, -53.0f, -48.0f, 3.03934226e-14f, 1.11812838e-07f,
+                 5.88805706e-05f, 9.80538462e-05f, 2.0f, 2.38f, 12.0f, 13.0f, 13.5f, 14.0f, 15.0f,
+                 15.01f, 16.5f, 17.5f, 28.0f, 35.0f, 173.02f},
+                0.0f, 0),
+         180.85f},
+        // 1e-14 splits off alone (with the pair the others would be dense,
+        // but the target, a sum of them, lies in its band); the pair's
+        // sums cancel, so integers reach the target exactly, inside the
+        // band on a fine grid: the query is undecided, the view decides.
+        {"words on a point inside the band: undecided, the view as it is",
+         padded({-2.72848411e-12f, 1.0e-14f, 2.72848411e-12f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
+                 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 17.0f, 18.0f,
+                 19.0f},
+                0.0f, 0),
+         100.0f},
+        // Both micro items add exactly beside integers adding up to 1600,
+        // so the view is exact, but on 2^-38: only without both are the
+        // sums dense on their step.  Every band is 0.
+        {"two micro items of both signs adding exactly among integers: split off together",
+         padded({-100.0f, -87.0f, -81.0f, -48.0f, -10.0f, -2.09785758e-05f, 7.26550861e-05f, 2.0f,
+                 6.0f, 9.0f, 18.0f, 19.0f, 20.0f, 26.0f, 28.0f, 29.0f, 48.0f, 58.0f, 64.0f, 68.0f,
+                 70.0f, 73.0f},
+                0.0f, 0),
+         250.000946f},
         // Near a grid: every literal total lies within a few 1e-13 of a
         // multiple of 0.5, which narrows the ranges and ends the search for
         // the largest total once a multiple's band is reached.
@@ -310,6 +372,24 @@ const std::vector<AgainstWalk> &rows()
          padded({-7.0f, -3.0f, 1.0e-30f, -2.0e-30f, 2.0f, 4.5f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f}, 3.0f,
                 2),
          20.25f},
+        // Beside the negative nearest zero and the smallest positive item
+        // the tiny ones vanish, though not on the last bit of 9e-11.
+        {"1e-30, 2e-30 and a subnormal vanish beside tenths, though 9e-11 would round them",
+         padded({-2.5f, -2.1f, -0.01f, 1.09523834e-38f, 9.90360197e-31f, 2.0074423e-30f,
+                 9.1153321e-11f, 3.70229063e-05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 1.7f},
+                0.2f, 4),
+         1.34f},
+        // -2^-7 is a binade's edge: toward zero the spacing halves, and an
+        // item just below half of that finer spacing still rounds away.
+        {"just below half the finer spacing under the negative -2^-7: it vanishes",
+         padded({-0.0078125f, 4.2e-19f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f}, 0.25f, 3),
+         0.9921875f},
+        {"just above it: it stays, and the general path takes the words",
+         padded({-0.0078125f, 4.4e-19f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f}, 0.25f, 3),
+         0.9921875f},
+        {"a negative tiny item just below half the finer spacing under the positive 2^-2",
+         padded({-3.0f, -1.0f, -1.3e-17f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f}, 0.25f, 3),
+         3.0f},
         {"2^-53 among integers and a negative: too large for the rule, the general path",
          padded({-5.0f, 1.110223e-16f, 1.0f, 2.0f, 3.0f, 4.0f, 6.0f, 7.0f, 9.0f, 11.0f}, 8.0f, 3),
          19.0f},

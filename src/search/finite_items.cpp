@@ -97,16 +97,20 @@ static int32_t lowestVanishing(const ItemList &list, int32_t first, int32_t coun
 
 // A few items far below every other, anywhere in the view (where the
 // negative items end and the positive ones begin), that vanish in every
-// total they share: the other items are multiples of 2^e whose magnitudes
-// add up to less than 2^(53+e) (so does their rounded sum, 2^(53+e) being a
-// double), so every partial sum of them is exact, and a running total r of
-// them that is not zero has |r| >= 2^e,
-// where doubles are at most 2^(e-53) apart.  Every running total s of the
-// small items alone below half that gives r + s == r, and x + s == x for the
-// first other item x after them.  Their own words meet the tests of an empty
-// total, checked as above; zeros in their place keep the view ascending.
-// The window [p, p + g) of them is tried at every place around the change
-// of sign; returns its bits, or 0.
+// total they share.  The items ascend, so a word's running total when it
+// reaches them is a sum of negative items, either 0 or at least the
+// magnitude m of the negative item nearest zero (each addition is
+// monotone); after them come the positive items, the smallest of them x.
+// Against a running total r of magnitude at least m the spacing, even in
+// the binade just below |r|, is at least 2^(ilogb(m) - 53), so an item
+// below half of that leaves r as it is.  From a running total of 0 the
+// small items of a word make some s, and the first positive item x' >= x
+// added to it gives x' when |s| is below 2^(ilogb(x) - 54), for the same
+// reason.  Either way the word's literal total is that of its other items;
+// the words of the small items alone meet the tests of an empty total,
+// checked as above.  Zeros in their place keep the view ascending.  The
+// window [p, p + g) of them is tried at every place around the change of
+// sign; returns its bits, or 0.
 static uint32_t middleVanishing(const ItemList &list, int32_t first, int32_t count)
 {
     const double target = static_cast<double>(list.target);
@@ -120,20 +124,17 @@ static uint32_t middleVanishing(const ItemList &list, int32_t first, int32_t cou
             if ((p > 0 && v[p - 1] > 0.0f) || (p + g < count && v[p + g] < 0.0f)) {
                 continue;
             }
-            double magnitude = 0.0;
-            int lowest = 100000;
-            for (int32_t k = 0; k < count; ++k) {
-                if (k < p || k >= p + g) {
-                    magnitude += std::fabs(static_cast<double>(v[k]));
-                    const int e = lowestBitExponent(static_cast<double>(v[k]));
-                    lowest = e < lowest ? e : lowest;
-                }
-            }
-            if (!(magnitude < std::ldexp(1.0, 53 + lowest))) {
-                continue;
-            }
-            const double half = std::ldexp(1.0, lowest - 54);
+            // Every item is finite and not zero: no ilogb below is of 0.
+            const double onNegatives =
+                p > 0 ? std::ldexp(1.0, std::ilogb(static_cast<double>(v[p - 1])) - 54)
+                      : INFINITY;
+            const double beforePositives =
+                p + g < count ? std::ldexp(1.0, std::ilogb(static_cast<double>(v[p + g])) - 54)
+                              : INFINITY;
             bool vanish = true;
+            for (int32_t k = 0; vanish && k < g; ++k) {
+                vanish = std::fabs(static_cast<double>(v[p + k])) < onNegatives;
+            }
             for (uint32_t w = 1; vanish && w < (1u << g); ++w) {
                 double sum = 0.0;
                 for (int32_t k = 0; k < g; ++k) {
@@ -141,7 +142,7 @@ static uint32_t middleVanishing(const ItemList &list, int32_t first, int32_t cou
                         sum += static_cast<double>(v[p + k]);
                     }
                 }
-                vanish = std::fabs(sum) < half && (target - sum) == (target - 0.0) &&
+                vanish = std::fabs(sum) < beforePositives && (target - sum) == (target - 0.0) &&
                          (sum > target) == (0.0 > target);
             }
             if (vanish) {

@@ -14,9 +14,9 @@
 // values, for inputs that have few of them; SplitQueries searches the
 // exact sums of the other items once for each combination of the small
 // items split off, through a TableQueries for the first few.
-// Only SplitQueries can be undecided (a bound inside a band of totals); it
-// then answers "none" to everything, and its caller starts again without
-// the split.
+// Only SplitQueries can be undecided (a bound inside a band of totals that
+// words of the query reach); it then answers "none" to everything, and its
+// caller starts again without the split.
 #ifndef SUBSETPICK_SEARCH_QUERIES_H
 #define SUBSETPICK_SEARCH_QUERIES_H
 
@@ -154,12 +154,13 @@ struct SplitQueries {
     int32_t minCount, maxCount;
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
+    double decidedCeiling;  // the part's largest sum whose totals all fit
     TableQueries listed[kListedSplitParts];
 
     SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
                  double t)
         : split(s), others(o), minCount(lowCount), maxCount(highCount), target(t),
-          undecided(false), listed()
+          undecided(false), decidedCeiling(t), listed()
     {
         for (TableQueries &q : listed) {
             q.fi = others;
@@ -169,9 +170,15 @@ struct SplitQueries {
 
     void setPart(int32_t c)
     {
-        others->minCount = minCount - split->comboCount[c];
-        others->maxCount = maxCount - split->comboCount[c];
-        others->target = c == 0 ? target : split->highestSumFor(target, c, &undecided);
+        others->minCount = minCount - split->comboCount(c);
+        others->maxCount = maxCount - split->comboCount(c);
+        // The part's own ceiling reaches over the sums just above the
+        // decided one that may still fit: a largest sum found among them
+        // leaves the answer undecided, and one below them decides it, in a
+        // single search.
+        SumRange ambiguous{INFINITY, -INFINITY};
+        decidedCeiling = c == 0 ? target : split->highestSumFor(target, c, &ambiguous);
+        others->target = ambiguous.empty() ? decidedCeiling : ambiguous.high;
     }
     bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
     {
@@ -206,7 +213,11 @@ struct SplitQueries {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             setPart(c);
-            if (u >= 1 && !undecided && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
+            if (u >= 1 && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
+                if (total > decidedCeiling) {
+                    undecided = true;
+                    break;
+                }
                 double low = total, high = total;
                 if (c != 0) {
                     split->totalsWith(total, c, &low, &high);
@@ -214,7 +225,7 @@ struct SplitQueries {
                 offer(low, high);
             }
             if (c != 0 && aloneFits(c, 1, hi, -INFINITY, target)) {
-                offer(split->aloneTotal[c], split->aloneTotal[c]);
+                offer(split->aloneTotal(c), split->aloneTotal(c));
             }
         }
         if (undecided || !have) {
@@ -248,8 +259,8 @@ struct SplitQueries {
     bool aloneFits(int32_t c, uint32_t lo, uint32_t hi, double lowTotal, double highTotal) const
     {
         const uint32_t w = split->insert(0, c);
-        const double t = split->aloneTotal[c];
-        return split->comboCount[c] >= minCount && split->comboCount[c] <= maxCount && lo <= w &&
+        const double t = split->aloneTotal(c);
+        return split->comboCount(c) >= minCount && split->comboCount(c) <= maxCount && lo <= w &&
                w <= hi && t >= lowTotal && t <= highTotal;
     }
 
@@ -276,22 +287,30 @@ struct SplitQueries {
             last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
             if (first <= last) {
                 double lowSum = lowTotal, highSum = highTotal;
+                SumRange belowLow{INFINITY, -INFINITY}, aboveHigh{INFINITY, -INFINITY};
                 if (c != 0) {
-                    lowSum = split->lowestSumFor(lowTotal, c, &undecided);
-                    highSum = split->highestSumFor(highTotal, c, &undecided);
+                    lowSum = split->lowestSumFor(lowTotal, c, &belowLow);
+                    highSum = split->highestSumFor(highTotal, c, &aboveHigh);
                 }
                 setPart(c);
-                if (undecided) {
-                    return SearchResult::Absent;
-                }
+                // The sums next to the range whose totals may fall on either
+                // side of a bound are searched with it: the first (last)
+                // word of the wider range is the answer when its sum is
+                // decided, and leaves the query undecided when not.
                 uint32_t u;
-                const SearchResult r =
-                    partFind(c, static_cast<uint32_t>(first), static_cast<uint32_t>(last), lowSum,
-                             highSum, forward, &u, budget);
+                const SearchResult r = partFind(
+                    c, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
+                    belowLow.empty() ? lowSum : belowLow.low,
+                    aboveHigh.empty() ? highSum : aboveHigh.high, forward, &u, budget);
                 if (r == SearchResult::Exhausted) {
                     return r;
                 }
                 if (r == SearchResult::Found) {
+                    const double sum = literalTotal(*others, u);  // exact: the others' sums are
+                    if (sum < lowSum || sum > highSum) {
+                        undecided = true;
+                        return SearchResult::Absent;
+                    }
                     offer(split->insert(u, c));
                 }
             }

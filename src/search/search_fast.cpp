@@ -26,9 +26,10 @@
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
 //      top_totals.h), over the other items for each combination of the
 //      small items split off (small_item_split.h: the lowest one, one that
-//      no addition rounds, or up to three whose rounding a band bounds,
-//      among items of both signs; a band that cannot decide a query sends
-//      the search back to the view as it is);
+//      no addition rounds, or up to five whose rounding a band bounds,
+//      among items of both signs, the band counting only those that may
+//      round; a band that cannot decide a query sends the search back to
+//      the view as it is);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -122,13 +123,18 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // their step (integers, say, rather than integers and a 5e-5 beside
     // them): there the largest total below a bound is recognised as soon
     // as it is met.  Failing that, the fewest that split at all.
+    // An exact view already dense on its step gains nothing from more than
+    // the one item that may set that step.
     FiniteItems others;
     SmallItemSplit split;
+    int32_t order[kMaxSplitItems];
+    splitOrder(fi, order);
+    const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
     bool prepared = false;  // others and split hold the chosen split
-    for (int32_t count = 1; count <= kMaxSplitItems; ++count) {
+    for (int32_t count = 1; count <= most; ++count) {
         int32_t positions[kMaxSplitItems];
-        prepareViewWithout(fi, splitPositions(fi, count, positions), &others);
+        prepareViewWithout(fi, splitPositions(order, count, positions), &others);
         prepared = prepareSmallItemSplit(fi, positions, count, others, &split);
         const bool dense = prepared && others.span < others.step * kDenseSteps;
         if (prepared && (chosen == 0 || dense)) {
@@ -145,7 +151,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     }
     if (!prepared) {
         int32_t positions[kMaxSplitItems];
-        prepareViewWithout(fi, splitPositions(fi, chosen, positions), &others);
+        prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
         prepareSmallItemSplit(fi, positions, chosen, others, &split);
     }
     LowTables low;

@@ -87,8 +87,9 @@ constexpr int32_t kMaxAbsorbed = 4;
 constexpr double kDenseSteps = 16777216.0;  // 2^24
 
 // Most small items split off together from the others: each more doubles
-// the parts a query asks (2^k combinations of them).
-constexpr int32_t kMaxSplitItems = 3;
+// the parts a query asks (2^k combinations of them).  Five take a price and
+// four micro items off halves, whose sums are then dense on their step.
+constexpr int32_t kMaxSplitItems = 5;
 constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
 // Parts of a split that keep a list of top totals (each costs 336 bytes of
 // stack): no small item, and the first one alone.
@@ -106,7 +107,8 @@ static_assert(kBuckets >= 1 && kBuckets < kLowWords * 16, "buckets");
 static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at least");
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
-static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 3, "each split item doubles the parts");
+static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");
+static_assert(kMaxSplitItems < kLowTableItems, "a view that splits has more items than the split");
 static_assert(kListedSplitParts >= 0 && kListedSplitParts <= kSplitCombos, "listed parts");
 static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entry at least");
 

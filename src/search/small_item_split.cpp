@@ -15,7 +15,7 @@ static double totalByBinade(const SmallItemSplit &split, double s)
     // value in [s, s + unit / 2] keeps them ordered.
     const int q = std::ilogb(s);
     if (q < split.firstBinade) {
-        return s + split.comboSum[1];  // m
+        return s + split.value[0];  // m
     }
     return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
@@ -26,19 +26,26 @@ void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) 
         *low = *high = totalByBinade(*this, s);
         return;
     }
-    const double centre = s + comboSum[c];  // exact when carried whole
+    const double centre = s + comboSum(c);  // exact when carried whole or without rounding items
+    const double band = comboBand(c);
     *low = centre - band;
     *high = centre + band;
-    // What is left of small items of one sign keeps that sign: the exact
-    // partial sum I of the others is a double, so a rounded I + g lies on
-    // g's side of I.  The literal total then lies on that side of s itself,
-    // which decides the bounds that fall on s (the target less a float that
-    // s leaves over exactly) however small the items are.
-    if (comboSign[c] > 0 && *low < s) {
-        *low = s;
+    if (band == 0.0) {
+        return;
     }
-    if (comboSign[c] < 0 && *high > s) {
-        *high = s;
+    // What is left of rounding items of one sign keeps that sign: the
+    // exact partial sum I of the others and the exact items is a double,
+    // so a rounded I + g lies on g's side of I.  The literal total then
+    // lies on that side of s plus the exact items (an exact sum), which
+    // decides the bounds that fall there (the target less a float that
+    // such a sum leaves over exactly) however small the items are.
+    const double exact = s + exactSum(c);
+    const int32_t sign = comboSign(c);
+    if (sign > 0 && *low < exact) {
+        *low = exact;
+    }
+    if (sign < 0 && *high > exact) {
+        *high = exact;
     }
 }
 
@@ -60,7 +67,8 @@ static int sideOfHigh(const SmallItemSplit &split, int32_t c, double k, double b
     return high <= b ? 1 : (low > b ? -1 : 0);
 }
 
-static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a, bool *undecided)
+static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a,
+                            SumRange *ambiguous)
 {
     const double most = split.sumLimit / split.unit;  // an integer: sumLimit is a multiple
     if (std::isnan(a) || sideOfLow(split, c, most, a) < 0) {
@@ -70,21 +78,27 @@ static double sumsLowestFor(const SmallItemSplit &split, int32_t c, double a, bo
         return -INFINITY;
     }
     // The side grows with k: find the first k not wholly below a, from an
-    // estimate that is off by a step or two at most.
-    double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.comboSum[c]) / split.unit)));
+    // estimate that is off by a step or two at most, then the first wholly
+    // at or above it; those between are ambiguous.
+    double k = std::fmax(-most, std::fmin(most, std::ceil((a - split.comboSum(c)) / split.unit)));
     while (k > -most && sideOfLow(split, c, k - 1.0, a) >= 0) {
         k -= 1.0;
     }
     while (sideOfLow(split, c, k, a) < 0) {
         k += 1.0;  // ends at k <= most
     }
-    if (sideOfLow(split, c, k, a) == 0) {
-        *undecided = true;
+    double decided = k;
+    while (decided <= most && sideOfLow(split, c, decided, a) == 0) {
+        decided += 1.0;
     }
-    return k * split.unit;
+    if (decided > k) {
+        *ambiguous = SumRange{k * split.unit, (decided - 1.0) * split.unit};
+    }
+    return decided > most ? INFINITY : decided * split.unit;
 }
 
-static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b, bool *undecided)
+static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b,
+                             SumRange *ambiguous)
 {
     const double most = split.sumLimit / split.unit;
     if (std::isnan(b) || sideOfHigh(split, c, -most, b) < 0) {
@@ -93,23 +107,28 @@ static double sumsHighestFor(const SmallItemSplit &split, int32_t c, double b, b
     if (sideOfHigh(split, c, most, b) > 0) {
         return INFINITY;
     }
-    double k = std::fmax(-most, std::fmin(most, std::floor((b - split.comboSum[c]) / split.unit)));
+    double k = std::fmax(-most, std::fmin(most, std::floor((b - split.comboSum(c)) / split.unit)));
     while (k < most && sideOfHigh(split, c, k + 1.0, b) >= 0) {
         k += 1.0;
     }
     while (sideOfHigh(split, c, k, b) < 0) {
         k -= 1.0;  // ends at k >= -most
     }
-    if (sideOfHigh(split, c, k, b) == 0) {
-        *undecided = true;
+    double decided = k;
+    while (decided >= -most && sideOfHigh(split, c, decided, b) == 0) {
+        decided -= 1.0;
     }
-    return k * split.unit;
+    if (decided < k) {
+        *ambiguous = SumRange{(decided + 1.0) * split.unit, k * split.unit};
+    }
+    return decided < -most ? -INFINITY : decided * split.unit;
 }
 
-double SmallItemSplit::lowestSumFor(double a, int32_t c, bool *undecided) const
+double SmallItemSplit::lowestSumFor(double a, int32_t c, SumRange *ambiguous) const
 {
+    *ambiguous = SumRange{INFINITY, -INFINITY};
     if (kind != SplitKind::ByBinade) {
-        return sumsLowestFor(*this, c, a, undecided);
+        return sumsLowestFor(*this, c, a, ambiguous);
     }
     if (std::isnan(a)) {
         return INFINITY;
@@ -130,10 +149,11 @@ double SmallItemSplit::lowestSumFor(double a, int32_t c, bool *undecided) const
     return k * unit;
 }
 
-double SmallItemSplit::highestSumFor(double b, int32_t c, bool *undecided) const
+double SmallItemSplit::highestSumFor(double b, int32_t c, SumRange *ambiguous) const
 {
+    *ambiguous = SumRange{INFINITY, -INFINITY};
     if (kind != SplitKind::ByBinade) {
-        return sumsHighestFor(*this, c, b, undecided);
+        return sumsHighestFor(*this, c, b, ambiguous);
     }
     if (std::isnan(b) || b < 0.0) {
         return -INFINITY;
@@ -149,23 +169,33 @@ double SmallItemSplit::highestSumFor(double b, int32_t c, bool *undecided) const
     return (k - 1.0) * unit;
 }
 
-uint32_t splitPositions(const FiniteItems &view, int32_t count, int32_t *positions)
+void splitOrder(const FiniteItems &view, int32_t *order)
 {
+    int exponent[kMaxItems];
+    for (int32_t k = 0; k < view.count; ++k) {
+        exponent[k] = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
+    }
     uint32_t taken = 0;
-    for (int32_t j = 0; j < count; ++j) {
+    for (int32_t j = 0; j < kMaxSplitItems && j < view.count; ++j) {
         int32_t at = -1;
-        int lowest = 100000;
         for (int32_t k = 0; k < view.count; ++k) {
-            const int e = view.value[k] == 0.0 ? 100000 : lowestBitExponent(view.value[k]);
-            if (!((taken >> k) & 1u) && (at < 0 || e < lowest)) {
-                lowest = e;
+            if (!((taken >> k) & 1u) && (at < 0 || exponent[k] < exponent[at])) {
                 at = k;
             }
         }
         taken |= 1u << at;
+        order[j] = at;
+    }
+}
+
+uint32_t splitPositions(const int32_t *order, int32_t count, int32_t *positions)
+{
+    uint32_t taken = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        taken |= 1u << order[j];
     }
     int32_t j = 0;
-    for (int32_t k = 0; k < view.count; ++k) {
+    for (int32_t k = 0; j < count; ++k) {
         if ((taken >> k) & 1u) {
             positions[j++] = k;
         }
@@ -238,7 +268,7 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 
 // Carried in a band (see the header).  u = ulp(M) bounds the spacing at
 // every running total but one binade, where it is 2u; the band is 4k u for
-// k small items.  Asked for: a spacing never coarser than the others' unit
+// k small items that may round.  Asked for: a spacing never coarser than the others' unit
 // (4u <= unit), so that the others' partial sums stay multiples of every
 // spacing met and an addition to a g already on that spacing is exact.
 // The small items may be of any size beside that: only the roundings make
@@ -249,15 +279,20 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // beside the floats of the remainders that matter (those above the
 // tolerance; below it the walk stops early).  A band reaching across one
 // leaves such a query undecided, and the time spent before it is lost: so
-// on such a grid no combination's band, on its side of zero when its items
-// share a sign, may reach from below a multiple of the unit to it.  A finer
-// grid only meets bounds by chance.
-// Only where the view's sums are inexact: otherwise the view is exact as it is.
+// on such a grid no combination's band, on its side of its exact items when
+// its rounding items share a sign, may reach from below such a sum to it.
+// A finer grid only meets bounds by chance.
+// On an exact view every item adds exactly (its partial sums are multiples
+// of its lowest bit, at least 4u), so every band is 0: worth it there only
+// when the others' sums lie densely on their step and the view's do not
+// (two micro items of exact bits among integers), as for one item carried
+// whole.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
                           SmallItemSplit *split)
 {
-    if (view.exact) {
-        return false;
+    if (view.exact && (view.span < view.step * kDenseSteps ||
+                       !(others.span < others.step * kDenseSteps))) {
+        return false;  // the view is exact and dense as it is, or the others no denser
     }
     double othersMagnitude = 0.0;
     for (int32_t k = 0; k < others.count; ++k) {
@@ -265,35 +300,53 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
     }
     double smallMagnitude = 0.0;
     for (int32_t j = 0; j < split->count; ++j) {
-        smallMagnitude += std::fabs(view.value[split->position[j]]);
+        smallMagnitude += std::fabs(split->value[j]);
     }
     const double u = std::ldexp(1.0, std::ilogb(othersMagnitude + smallMagnitude) - 52);
-    const double band = 4.0 * split->count * u;
     if (!(4.0 * u <= split->unit)) {
         return false;
     }
-    const double tolerance = std::fabs(view.target) * static_cast<double>(kToleranceFactor);
-    const bool coarse = split->unit >= std::ldexp(tolerance, -24);
-    for (int32_t c = 1; c < (1 << split->count) && coarse; ++c) {
-        double low = split->comboSum[c] - band;
-        double high = split->comboSum[c] + band;
-        low = split->comboSign[c] > 0 ? std::fmax(low, 0.0) : low;
-        high = split->comboSign[c] < 0 ? std::fmin(high, 0.0) : high;
-        if (std::floor(high / split->unit) * split->unit > low) {
-            return false;  // a multiple of the unit in (low, high]
+    // Items on a multiple of 4u add exactly (see the header); the others
+    // may round, and only they widen a band.
+    split->rounding = 0;
+    for (int32_t j = 0; j < split->count; ++j) {
+        if (!(std::ldexp(1.0, lowestBitExponent(split->value[j])) >= 4.0 * u)) {
+            split->rounding |= 1u << j;
         }
     }
     split->kind = SplitKind::Banded;
     split->sumLimit = othersMagnitude;
-    split->band = band;
-    // Every query asks for totals up to the target: a target inside a band
-    // (the others' sums reach it exactly, as sums of prices reach a price)
-    // would leave them all undecided.
-    bool undecided = false;
-    for (int32_t c = 1; c < (1 << split->count); ++c) {
-        split->highestSumFor(view.target, c, &undecided);
+    split->bandPerItem = 4.0 * u;
+    const int32_t combos = 1 << split->count;
+    const double tolerance = std::fabs(view.target) * static_cast<double>(kToleranceFactor);
+    const bool coarse = split->unit >= std::ldexp(tolerance, -24);
+    // On a coarse grid the bounds fall on sums of the others and exact
+    // items, s + exactSum(d): a band holding one of those points from
+    // below would leave such queries undecided.
+    for (int32_t c = 1; c < combos && coarse; ++c) {
+        if (split->comboBand(c) == 0.0) {
+            continue;
+        }
+        double low, high;
+        split->totalsWith(0.0, c, &low, &high);
+        for (int32_t d = 0; d < combos; ++d) {
+            const double shift = split->exactSum(d);
+            if (std::floor((high - shift) / split->unit) * split->unit > low - shift) {
+                return false;  // a point s + exactSum(d) in (low, high]
+            }
+        }
     }
-    return !undecided;
+    // Every query asks for totals up to the target: on a coarse grid, a
+    // target inside a band (the others' sums reach it exactly, as sums of
+    // prices reach a price) would leave them all undecided.
+    for (int32_t c = 1; c < combos && coarse; ++c) {
+        SumRange ambiguous;
+        split->highestSumFor(view.target, c, &ambiguous);
+        if (!ambiguous.empty()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
@@ -312,34 +365,19 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
         return false;  // the others are zeros
     }
     split->count = count;
+    split->rounding = 0;
     for (int32_t j = 0; j < count; ++j) {
         split->position[j] = positions[j];
-        if (view.value[positions[j]] == 0.0) {
+        split->value[j] = view.value[positions[j]];
+        if (split->value[j] == 0.0) {
             return false;
         }
-    }
-    for (int32_t c = 0; c < (1 << count); ++c) {
-        uint32_t word = 0;
-        double sum = 0.0;
-        int32_t held = 0, positive = 0;
-        for (int32_t j = 0; j < count; ++j) {
-            if ((c >> j) & 1) {
-                word |= 1u << positions[j];
-                sum += view.value[positions[j]];
-                ++held;
-                positive += view.value[positions[j]] > 0.0 ? 1 : 0;
-            }
-        }
-        split->comboSum[c] = sum;
-        split->comboSign[c] = positive == held ? 1 : (positive == 0 ? -1 : 0);
-        split->aloneTotal[c] = literalTotal(view, word);
-        split->comboCount[c] = held;
     }
     const double m = view.value[positions[0]];
     split->unit = std::ldexp(1.0, lowest);
     split->largestSum = others.prefix[others.count];  // exact
     split->sumLimit = 0.0;
-    split->band = 0.0;
+    split->bandPerItem = 0.0;
     if (count == 1 && (carriesWhole(view, others, m, lowest, split) ||
                        roundsByBinade(others, m, positions[0], split))) {
         return true;

@@ -1,6 +1,6 @@
 // Small items split off from items that add exactly without them: the
 // lowest item, rounded binade by binade; any item that no addition rounds;
-// or up to three items whose rounding a band bounds.
+// or up to kMaxSplitItems items whose rounding a band bounds.
 //
 // A small item m below integers (say 3e-6 among amounts of 10 to 100) makes
 // the sums inexact: once a running total reaches a binade whose spacing is
@@ -41,8 +41,11 @@
 // holds it, however the word's path goes.  While a query's bound lies
 // outside every such band, it sorts the sums s as it sorts the words; a
 // bound inside one (where the literal totals of one sum s may fall on both
-// sides of it) leaves the query undecided, and the caller searches the view
-// without the split instead.  The bounds, all derived from the target and
+// sides of it) decides nothing about the words of that sum.  On a fine grid
+// few such sums are ever reached (the bands cover all of its points near a
+// bound, the others' sums few of them): the query searches them along with
+// its range, and only when the word it finds has one of them is it
+// undecided, and the caller searches the view without the split instead.  The bounds, all derived from the target and
 // from floats, lie on or near the others' grid; so with the small items far
 // from it (1e-10 among halves, say) the bands, about 1e-12 wide, miss them.
 // Small items of one sign also leave g on their side of zero (a rounded
@@ -51,6 +54,18 @@
 // negative items, whose rounding to nothing depends on the path (-1e-13
 // among amounts adding up to 1000) and whose band reaches below the grid,
 // are left to the view as it is.
+//
+// Not every small item rounds.  One whose last bit is at least 4 ulp(M)
+// (a price's cents beside integers, 8.5e-5 beside amounts adding up to
+// 1000) is a multiple of every spacing met, like the others: take it into
+// I, whose partial sums stay exact (multiples of 4 ulp(M) below 2^53
+// ulp(M)), and it never starts a rounding of g; it only moves I.  So a
+// combination's band counts only its items that may round, 4 ulp(M) each,
+// and is 0 without them (then its literal total is exactly s + its sum);
+// and what is left of its rounding items, when they share a sign, lies on
+// their side of s plus its exact items.  A price among integers and a
+// micro item beside it then split off together: the bounds that fall on
+// the price's own sums lie outside every band.
 //
 // So the words holding a given set of the small items (a combination c) are
 // the words u of the other items, with more items counted and a total range
@@ -64,6 +79,7 @@
 #ifndef SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 #define SUBSETPICK_SEARCH_SMALL_ITEM_SPLIT_H
 
+#include "search/bits.h"
 #include "search/finite_items.h"
 
 #include <cstdint>
@@ -76,21 +92,45 @@ enum class SplitKind {
     Banded,        // the literal total lies in [s + sum of c - band, s + sum of c + band]
 };
 
+// Sums of other items from low to high; empty when low > high.
+struct SumRange {
+    double low, high;
+
+    bool empty() const { return !(low <= high); }
+};
+
 struct SmallItemSplit {
     int32_t count;                     // small items: 1..kMaxSplitItems
     int32_t position[kMaxSplitItems];  // their positions in the view, ascending
+    double value[kMaxSplitItems];      // their values, ascending like the positions
+    uint32_t rounding;  // banded: bit j set when some addition may round item j; else 0
     SplitKind kind;
-    double comboSum[kSplitCombos];     // combination c: the sum of its small items
-    double aloneTotal[kSplitCombos];   // the literal total of its small items alone
-    int32_t comboCount[kSplitCombos];  // how many small items it holds
-    int32_t comboSign[kSplitCombos];   // 1: all of them positive; -1: all negative; 0: both
     double unit;          // 2^e
     double largestSum;    // S of all the other items
     int32_t firstBinade;  // by binade: binade of the smallest other item
     int32_t lastBinade;   // by binade: binade of largestSum
     double carried[64];   // by binade: carried[q - firstBinade], what is left of m at binade q
     double sumLimit;      // carried or banded: every sum s of other items is in [-sumLimit, sumLimit]
-    double band;          // banded: half the width of the band of literal totals; else 0
+    double bandPerItem;   // banded: half the band's width for each rounding item; else 0
+
+    // Combination c (bit j: item j) of the small items, worked out when
+    // asked rather than kept in tables of 2^kMaxSplitItems entries (the
+    // frame has little room to spare).
+    int32_t comboCount(int32_t c) const { return bitCount(static_cast<uint32_t>(c)); }
+    // The sum of its items that add exactly (itself exact).
+    double exactSum(int32_t c) const;
+    // The centre of its band: the exact items' sum, then its rounding items
+    // in turn (each addition rounded by at most half an ulp(M)).
+    double comboSum(int32_t c) const;
+    double comboBand(int32_t c) const
+    {
+        return bandPerItem * bitCount(static_cast<uint32_t>(c) & rounding);
+    }
+    // 1: every rounding item of c positive; -1: every one negative; 0:
+    // both, or none (then its band is 0).
+    int32_t comboSign(int32_t c) const;
+    // The literal total of its small items alone (increasing positions).
+    double aloneTotal(int32_t c) const;
 
     // The literal totals of the small items of combination c (not 0) with
     // other items of exact sum s (s > 0 when rounded by binade) lie in
@@ -98,12 +138,14 @@ struct SmallItemSplit {
     void totalsWith(double s, int32_t c, double *low, double *high) const;
     // Smallest sum s of other items whose literal totals with the small
     // items of c are all at least a (-inf: every s; +inf: none).  Banded:
-    // *undecided is set when the totals of some sum s may fall on both sides
-    // of a (the answer is then meaningless); left alone otherwise.
-    double lowestSumFor(double a, int32_t c, bool *undecided) const;
+    // the sums just below it whose totals may fall on both sides of a are
+    // left in *ambiguous (empty otherwise); an answer that leaves them out
+    // holds only when no word of the query has such a sum.
+    double lowestSumFor(double a, int32_t c, SumRange *ambiguous) const;
     // Largest sum s of other items whose literal totals with the small items
-    // of c are all at most b (+inf: every s; -inf: none), likewise.
-    double highestSumFor(double b, int32_t c, bool *undecided) const;
+    // of c are all at most b (+inf: every s; -inf: none), likewise, the
+    // ambiguous sums just above it.
+    double highestSumFor(double b, int32_t c, SumRange *ambiguous) const;
 
     // The word of the view made of u, a word of the other items (0: none),
     // and the small items of c.
@@ -114,10 +156,12 @@ struct SmallItemSplit {
     int64_t firstAbove(int64_t x, int32_t c) const;
 };
 
-// The positions of the `count` items to split off, ascending: those with the
-// lowest last bits (the lowest item on a tie, which the rounding by binade
-// needs).  Returns the mask of their bits.
-uint32_t splitPositions(const FiniteItems &view, int32_t count, int32_t *positions);
+// The positions of the view's items in the order they split off, the
+// first min(kMaxSplitItems, view.count) of them: lowest last bit first (the
+// lowest item on a tie, which the rounding by binade needs).
+void splitOrder(const FiniteItems &view, int32_t *order);
+// The first `count` of that order, ascending.  Returns the mask of their bits.
+uint32_t splitPositions(const int32_t *order, int32_t count, int32_t *positions);
 
 // `view`: the finite view; `others`: the view without the `count` items at
 // `positions` (exact).  False when none of the arguments above holds for
