@@ -4,6 +4,7 @@
 #include "search/thresholds.h"
 #include "selection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace subsetpick_detail {
@@ -20,6 +21,29 @@ static double totalByBinade(const SmallItemSplit &split, double s)
     return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
 
+// The band of one sum s.  Every running total of a word lies between T_n,
+// the total after its negative items (the lowest ones), and its final
+// total T (each rounded addition of a negative value does not raise the
+// total, of a positive one does not lower it).  |T_n| is at most the
+// negative items' magnitudes and |T| at most |s| plus the small items',
+// each to within far less than a 2^-40 share, so D below bounds every
+// running total, and ulp(D) every spacing met.  Each small item's rounding
+// and the later ones it causes add up to less than the largest spacing
+// (a sum of halves of distinct powers of two up to it), so T lies within
+// k ulp(D) of s plus the exact sum of the k small items.  The sum of the
+// small items in double errs by at most ulp(D), the centre's own addition
+// and the band's ends by half an ulp(D) each: (k + 2) ulp(D) holds them all.
+double SmallItemSplit::bandAt(double s, int32_t c) const
+{
+    if (comboWhole[c]) {
+        return 0.0;
+    }
+    const double reach =
+        std::fmax(negativeMagnitude, std::fabs(s) + smallMagnitude) * (1.0 + 0x1p-40);
+    const double narrow = (comboCount[c] + 2) * std::ldexp(1.0, std::ilogb(reach) - 52);
+    return narrow < band ? narrow : band;
+}
+
 void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) const
 {
     if (kind == SplitKind::ByBinade) {
@@ -27,8 +51,9 @@ void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) 
         return;
     }
     const double centre = s + comboSum[c];  // exact when carried whole
-    *low = centre - band;
-    *high = centre + band;
+    const double width = kind == SplitKind::Banded ? bandAt(s, c) : 0.0;
+    *low = centre - width;
+    *high = centre + width;
     // What is left of small items of one sign keeps that sign: the exact
     // partial sum I of the others is a double, so a rounded I + g lies on
     // g's side of I.  The literal total then lies on that side of s itself,
@@ -238,7 +263,7 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 
 // Carried in a band (see the header).  u = ulp(M) bounds the spacing at
 // every running total but one binade, where it is 2u; the band is 4k u for
-// k small items.  Asked for: a spacing never coarser than the others' unit
+// k small items at most, and bandAt narrows it for each sum.  Asked for: a spacing never coarser than the others' unit
 // (4u <= unit), so that the others' partial sums stay multiples of every
 // spacing met and an addition to a g already on that spacing is exact.
 // The small items may be of any size beside that: only the roundings make
@@ -268,13 +293,40 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
         smallMagnitude += std::fabs(view.value[split->position[j]]);
     }
     const double u = std::ldexp(1.0, std::ilogb(othersMagnitude + smallMagnitude) - 52);
-    const double band = 4.0 * split->count * u;
     if (!(4.0 * u <= split->unit)) {
         return false;
+    }
+    split->kind = SplitKind::Banded;
+    split->band = 4.0 * split->count * u;
+    split->smallMagnitude = smallMagnitude;
+    split->negativeMagnitude = 0.0;
+    for (int32_t k = 0; k < view.negativeCount; ++k) {
+        split->negativeMagnitude -= view.value[k];
+    }
+    // A combination carried whole: every running total of its words is a
+    // multiple of 2^f (f the lowest last bit among its items and the
+    // others) below 2^(53+f) in magnitude, so exact.  Its items' magnitudes
+    // are multiples of 2^f too and add up exactly while below 2^(52+f), and
+    // then 2^(53+f) less them is exact, so the test is the condition as
+    // stated.
+    for (int32_t c = 0; c < (1 << split->count); ++c) {
+        int f = lowestBitExponent(split->unit);
+        double magnitude = 0.0;
+        for (int32_t j = 0; j < split->count; ++j) {
+            if ((c >> j) & 1) {
+                const double v = view.value[split->position[j]];
+                f = std::min(f, lowestBitExponent(v));
+                magnitude += std::fabs(v);
+            }
+        }
+        split->comboWhole[c] = magnitude < std::ldexp(1.0, 52 + f) &&
+                               othersMagnitude < std::ldexp(1.0, 53 + f) - magnitude;
     }
     const double tolerance = std::fabs(view.target) * static_cast<double>(kToleranceFactor);
     const bool coarse = split->unit >= std::ldexp(tolerance, -24);
     for (int32_t c = 1; c < (1 << split->count) && coarse; ++c) {
+        // The bounds that matter lie near the target.
+        const double band = split->bandAt(view.target, c);
         double low = split->comboSum[c] - band;
         double high = split->comboSum[c] + band;
         low = split->comboSign[c] > 0 ? std::fmax(low, 0.0) : low;
@@ -283,9 +335,7 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
             return false;  // a multiple of the unit in (low, high]
         }
     }
-    split->kind = SplitKind::Banded;
     split->sumLimit = othersMagnitude;
-    split->band = band;
     // Every query asks for totals up to the target: a target inside a band
     // (the others' sums reach it exactly, as sums of prices reach a price)
     // would leave them all undecided.
@@ -340,6 +390,11 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
     split->largestSum = others.prefix[others.count];  // exact
     split->sumLimit = 0.0;
     split->band = 0.0;
+    split->negativeMagnitude = 0.0;
+    split->smallMagnitude = 0.0;
+    for (bool &whole : split->comboWhole) {
+        whole = false;
+    }
     if (count == 1 && (carriesWhole(view, others, m, lowest, split) ||
                        roundsByBinade(others, m, positions[0], split))) {
         return true;

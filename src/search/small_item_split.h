@@ -38,7 +38,15 @@
 // magnitudes.  With k small items the literal total lies within 2k ulp(M)
 // of the real S + (their sum), and the centre computed in double within
 // half an ulp(M) more: [centre - band, centre + band] with band = 4k ulp(M)
-// holds it, however the word's path goes.  While a query's bound lies
+// holds it, however the word's path goes.  The largest spacing met is often
+// far finer than that: the items ascend, so a word's running totals fall
+// while it adds its negative items and rise after, and every one lies
+// between the total after its negative items and its final total.  A band
+// for one sum S follows from the larger of those two magnitudes (bandAt):
+// for the sums near a target the negative items do not outweigh, it is set
+// by the spacing at the target, not at M.  And a combination whose items
+// would be carried whole on their own (4.2 beside integers and a 1e-6) has
+// no band at all.  While a query's bound lies
 // outside every such band, it sorts the sums s as it sorts the words; a
 // bound inside one (where the literal totals of one sum s may fall on both
 // sides of it) leaves the query undecided, and the caller searches the view
@@ -84,13 +92,24 @@ struct SmallItemSplit {
     double aloneTotal[kSplitCombos];   // the literal total of its small items alone
     int32_t comboCount[kSplitCombos];  // how many small items it holds
     int32_t comboSign[kSplitCombos];   // 1: all of them positive; -1: all negative; 0: both
+    // Banded: no addition of a word holding exactly the small items of c
+    // rounds (as carried whole), so its literal total is s + comboSum[c].
+    bool comboWhole[kSplitCombos];
     double unit;          // 2^e
     double largestSum;    // S of all the other items
     int32_t firstBinade;  // by binade: binade of the smallest other item
     int32_t lastBinade;   // by binade: binade of largestSum
     double carried[64];   // by binade: carried[q - firstBinade], what is left of m at binade q
     double sumLimit;      // carried or banded: every sum s of other items is in [-sumLimit, sumLimit]
-    double band;          // banded: half the width of the band of literal totals; else 0
+    double band;          // banded: half the width of the band of literal totals, any s; else 0
+    // Banded: the magnitudes of the view's negative items, and of the small
+    // items, added up; a band for one sum s follows from them (bandAt).
+    double negativeMagnitude;
+    double smallMagnitude;
+
+    // Banded: half the width of the band of the literal totals of sum s and
+    // the small items of c (at most band).
+    double bandAt(double s, int32_t c) const;
 
     // The literal totals of the small items of combination c (not 0) with
     // other items of exact sum s (s > 0 when rounded by binade) lie in
