@@ -114,6 +114,7 @@ const BenchKind kBenchKinds[] = {
     {"SignedTenths", Kind::SignedTenths, TargetStyle::Natural, nullptr, 24},
     {"SignedIntegersAndMicro", Kind::SignedIntegersAndMicro, TargetStyle::Natural, nullptr, 24},
     {"SignedHalvesAndTiny", Kind::SignedHalvesAndTiny, TargetStyle::Natural, nullptr, 24},
+    {"SignedFloatStep", Kind::SignedFloatStep, TargetStyle::Natural, nullptr, 24},
 };
 
 // 4 and 12 beside the usual counts: small calls must stay as cheap as the

@@ -233,6 +233,7 @@ const Kind kStartKinds[] = {
     Kind::SignedTenths,     Kind::Tenths,              Kind::FewDistinct,
     Kind::SmallIntegers,    Kind::Prices,              Kind::EqualRemainderFlood,
     Kind::NoneWithinTolerance, Kind::SignedIntegersAndMicro, Kind::SignedHalvesAndTiny,
+    Kind::SignedFloatStep,
 };
 
 bool usable(float v) { return !input_kinds::endsList(v); }
