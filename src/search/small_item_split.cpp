@@ -263,9 +263,10 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 
 // Carried in a band (see the header).  u = ulp(M) bounds the spacing at
 // every running total but one binade, where it is 2u; the band is 4k u for
-// k small items at most, and bandAt narrows it for each sum.  Asked for: a spacing never coarser than the others' unit
-// (4u <= unit), so that the others' partial sums stay multiples of every
-// spacing met and an addition to a g already on that spacing is exact.
+// k small items at most, and bandAt narrows it for each sum.  Asked for: a
+// spacing never coarser than the others' unit (4u <= unit), so that the
+// others' partial sums stay multiples of every spacing met and an addition
+// to a g already on that spacing is exact.
 // The small items may be of any size beside that: only the roundings make
 // the band.
 // Bounds derived from the target and from floats lie on or near the grid

@@ -46,11 +46,11 @@
 // for the sums near a target the negative items do not outweigh, it is set
 // by the spacing at the target, not at M.  And a combination whose items
 // would be carried whole on their own (4.2 beside integers and a 1e-6) has
-// no band at all.  While a query's bound lies
-// outside every such band, it sorts the sums s as it sorts the words; a
-// bound inside one (where the literal totals of one sum s may fall on both
-// sides of it) leaves the query undecided, and the caller searches the view
-// without the split instead.  The bounds, all derived from the target and
+// no band at all.  While a query's bound lies outside every such band, it
+// sorts the sums s as it sorts the words; a bound inside one (where the
+// literal totals of one sum s may fall on both sides of it) leaves the
+// query undecided, and the caller searches the view without the split
+// instead.  The bounds, all derived from the target and
 // from floats, lie on or near the others' grid; so with the small items far
 // from it (1e-10 among halves, say) the bands, about 1e-12 wide, miss them.
 // Small items of one sign also leave g on their side of zero (a rounded
