@@ -116,6 +116,7 @@ const BenchKind kBenchKinds[] = {
     {"SignedHalvesAndTiny", Kind::SignedHalvesAndTiny, TargetStyle::Natural, nullptr, 24},
     {"TenthsBesideHuge", Kind::TenthsBesideHuge, TargetStyle::Natural, nullptr, 24},
     {"HalvesPriceAndMicro", Kind::HalvesPriceAndMicro, TargetStyle::Natural, nullptr, 24},
+    {"SignedFloatStep", Kind::SignedFloatStep, TargetStyle::Natural, nullptr, 24},
 };
 
 // 4 and 12 beside the usual counts: small calls must stay as cheap as the

@@ -98,6 +98,8 @@ inline constexpr StatedAnswer kStatedAnswers[] = {
     {"SignedIntegersAndMicro", 32, 0x46172F38729F6B13ull},
     {"SignedHalvesAndTiny", 28, 0x13FC828C00ACEB89ull},
     {"SignedHalvesAndTiny", 32, 0x78E45409489935A6ull},
+    {"SignedFloatStep", 28, 0x2A67FF7B4B9F79CCull},
+    {"SignedFloatStep", 32, 0x2F8AE811BD410E91ull},
 };
 
 }  // namespace stated_answers

@@ -235,6 +235,7 @@ const Kind kStartKinds[] = {
     Kind::NoneWithinTolerance, Kind::SignedIntegersAndMicro, Kind::SignedHalvesAndTiny,
     Kind::TenthsBesideHuge,
     Kind::HalvesPriceAndMicro,
+    Kind::SignedFloatStep,
 };
 
 bool usable(float v) { return !input_kinds::endsList(v); }

@@ -99,6 +99,7 @@ enum class Kind : int {
     SignedTenths,         // one-decimal amounts of both signs
     SignedIntegersAndMicro,  // -100..100 plus one or two items of +-1e-6..1e-4: a path-dependent small part
     SignedHalvesAndTiny,  // halves of both signs plus an item of +-1e-11..1e-8, rounded along each path
+    SignedFloatStep,      // integers or halves of both signs, a small item, a target a float step off a total
     TenthsBesideHuge,     // tenths and two to four items near 1e16..1e20: few distinct totals near the top
     HalvesPriceAndMicro,  // halves of both signs, a price or two and two to four micro items of any size
     Count
@@ -116,8 +117,8 @@ inline const char *kindName(Kind k)
         "EqualRemainderFlood", "UnreachableTarget", "OnesTwosAndTiny", "IntegersAndTiny",
         "IntegersAndHuge", "IntegersAndMicro", "RepeatedPrices", "ThreeDistinctTenths",
         "FourDistinctCents", "TenthsMidTarget", "DistinctCents", "SignedTenths",
-        "SignedIntegersAndMicro", "SignedHalvesAndTiny", "TenthsBesideHuge",
-        "HalvesPriceAndMicro"};
+        "SignedIntegersAndMicro", "SignedHalvesAndTiny", "SignedFloatStep",
+        "TenthsBesideHuge", "HalvesPriceAndMicro"};
     return names[static_cast<int>(k)];
 }
 
@@ -689,6 +690,39 @@ inline ItemBlock makeBlock(Kind kind, int n, Rng &rng)
             return static_cast<float>(rng.percent(20) ? -m : m);
         });
         block.target = offGridTarget(sumsOf(block, n).positive, 0.1, rng);
+        break;
+    }
+    case Kind::SignedFloatStep: {
+        // A target one or two float steps off a total that the integers or
+        // halves reach exactly: the remainders that matter are a few float
+        // steps of the target, and which float a word's remainder rounds to
+        // turns on what the path left of the small item (1e-11..1e-6), or
+        // on an amount off the grid (4.2) that no addition rounds.
+        const float unit = rng.percent(50) ? 1.0f : 0.5f;
+        for (int i = 0; i < n; ++i) {
+            const int m = rng.range(1, 200);
+            items[i] = static_cast<float>(rng.percent(20) ? -m : m) * unit;
+        }
+        const int outliers = rng.percent(70) ? 1 : 2;
+        placeOutliers(items, n, outliers, rng, [&] {
+            if (rng.percent(25)) {
+                return static_cast<float>(rng.range(1, 99) / 10.0);
+            }
+            const double m = std::pow(10.0, -11.0 + 5.0 * rng.unit());
+            return static_cast<float>(rng.percent(20) ? -m : m);
+        });
+        double total = 0.0;  // exact: halves, and their magnitudes below 2^24
+        for (int i = 0; i < n; ++i) {
+            if (std::floor(items[i] * 2.0f) == items[i] * 2.0f && rng.percent(45)) {
+                total += items[i];
+            }
+        }
+        float target = static_cast<float>(total > 0.0 ? total : 1.0);
+        const float away = rng.percent(60) ? INFINITY : 0.0f;
+        for (int step = rng.range(1, 2); step > 0; --step) {
+            target = std::nextafter(target, away);
+        }
+        block.target = target;
         break;
     }
     case Kind::Count: break;

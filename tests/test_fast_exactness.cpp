@@ -343,6 +343,54 @@ const std::vector<AgainstWalk> &rows()
                  70.0f, 73.0f},
                 0.0f, 0),
          250.000946f},
+        // A target a float step above a total of the integers: the float
+        // of a remainder of 3e-5 turns on 2e-12, finer than a band set by
+        // the spacing at the sum of the magnitudes (2^-42 here), not finer
+        // than one set by the spacing at the target (2^-44), where every
+        // running total of a word near it lies.
+        {"9.4e-11 among integers of both signs, a float step above a total: narrow bands",
+         padded({-20.0f, 45.0f, 8.0f, 9.0f, -38.0f, 15.0f, 92.0f, 68.0f, -47.0f, 27.0f, 84.0f, 72.0f,
+                 9.0f, 56.0f, 1.0f, 7.0f, 19.0f, 94.0f, -36.0f, 6.0f, 9.40986039e-11f, 30.0f},
+                0.0f, 0),
+         300.000031f},
+        {"the same at 14 items and the lowered table size",
+         padded({-20.0f, 45.0f, 8.0f, 9.0f, -38.0f, 15.0f, 92.0f, 68.0f, 27.0f, 84.0f,
+                 9.40986039e-11f, 72.0f, 19.0f, 6.0f},
+                0.0f, 0),
+         250.000015f},
+        {"the same a float step below the total",
+         padded({-20.0f, 45.0f, 8.0f, 9.0f, -38.0f, 15.0f, 92.0f, 68.0f, 27.0f, 84.0f,
+                 9.40986039e-11f, 72.0f, 19.0f, 6.0f},
+                0.0f, 0),
+         249.999985f},
+        // Negative items that outweigh the target: a word's running totals
+        // reach down to -232 on their way to 1, and the spacing there sets
+        // the band, not the spacing at the target (the differential run's
+        // find).
+        {"halves of both signs, negatives outweighing the target: the band at their spacing",
+         {0.5f, -16.5f, 31.0f, -29.5f, -42.5f, 98.5f, -62.5f, 9.69618053e-10f, 43.5f, 18.0f, 2.5f,
+          -17.0f, -64.0f, 0.0f},
+         1.00000012f},
+        // 4.2 (a multiple of 2^-21) beside integers adding up to far less
+        // than 2^32 is never rounded: the words holding it and not the
+        // 1.75e-6 have their exact totals, with no band to straddle.
+        {"4.2 and 1.75e-6 among integers, two float steps above a total: one part without a band",
+         padded({77.0f, 37.0f, 98.0f, 68.0f, -43.0f, 95.0f, 54.0f, 7.0f, 24.0f, 22.0f, 64.0f, 99.0f,
+                 52.0f, 4.2f, 79.0f, 40.0f, 75.0f, 39.0f, 1.75042635e-06f, 30.0f, 11.0f, 81.0f},
+                0.0f, 0),
+         600.000122f},
+        {"the same at 14 items and the lowered table size",
+         padded({77.0f, 37.0f, 98.0f, 68.0f, -43.0f, 95.0f, 54.0f, 7.0f, 4.2f, 24.0f, 22.0f,
+                 1.75042635e-06f, 30.0f, 11.0f},
+                0.0f, 0),
+         400.000061f},
+        // 3.9e-9 is a multiple of 2^-51: carried whole only while the
+        // magnitudes stay below 4, so here, as the -2.5e-11, it rounds.
+        {"3.9e-9 and -2.5e-11 among halves, a float step above 5: no part carried whole",
+         padded({16.5f, 3.92307209e-09f, -88.5f, -7.5f, 22.0f, -51.0f, 18.0f, 17.0f,
+                 -2.52371075e-11f, 71.0f, 55.0f},
+                200.0f, 1),
+         5.00000048f},
         // Near a grid: every literal total lies within a few 1e-13 of a
         // multiple of 0.5, which narrows the ranges and ends the search for
         // the largest total once a multiple's band is reached.

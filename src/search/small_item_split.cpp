@@ -20,14 +20,40 @@ static double totalByBinade(const SmallItemSplit &split, double s)
     return s + split.carried[(q > split.lastBinade ? split.lastBinade : q) - split.firstBinade];
 }
 
-void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) const
+// The band of one sum s.  The items ascend, so a word's running total falls
+// while it adds its negative items and rises after: every running total lies
+// between T_n, the total after the negative items, and the final total T.
+// |T_n| is at most the negative items' magnitudes and |T| at most |s| plus
+// the small items', each to within far less than a 2^-40 share, so D below
+// bounds every running total and ulp(D) every spacing met.  What is left of
+// a rounding item is rounded when it enters and again at each coarser
+// spacing its word's total reaches, halves of distinct powers of two up to
+// ulp(D): less than ulp(D) for each of the k rounding items.  The centre's
+// sum of the rounding items and its addition to s err by half an ulp(D)
+// each, k + 1 of them, and each end of the band by half an ulp(D) more:
+// (2k + 2) ulp(D) holds it all.  The queries step through the sums in order
+// and need each end of the band to be non-decreasing in s; a width that
+// varies by at most comboBand(c) keeps them so when that is at most the
+// unit between two sums, so only then is the band narrowed.
+double SmallItemSplit::bandAt(double s, int32_t c) const
 {
-    if (kind == SplitKind::ByBinade) {
-        *low = *high = totalByBinade(*this, s);
-        return;
+    const double wide = comboBand(c);
+    if (wide == 0.0 || wide > unit) {
+        return wide;
     }
-    const double centre = s + comboSum(c);  // exact when carried whole or without rounding items
-    const double band = comboBand(c);
+    const double k = bitCount(static_cast<uint32_t>(c) & rounding);
+    const double reach =
+        std::fmax(negativeMagnitude, std::fabs(s) + smallMagnitude) * (1.0 + 0x1p-40);
+    const double narrow = (2.0 * k + 2.0) * std::ldexp(1.0, std::ilogb(reach) - 52);
+    return narrow < wide ? narrow : wide;
+}
+
+// The band of width `band` about s plus the small items of c, cut at the
+// side of s plus its exact items that its rounding items keep to.
+static void bandedTotals(const SmallItemSplit &split, double s, int32_t c, double band,
+                         double *low, double *high)
+{
+    const double centre = s + split.comboSum(c);  // exact when carried whole or without rounding items
     *low = centre - band;
     *high = centre + band;
     if (band == 0.0) {
@@ -39,14 +65,23 @@ void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) 
     // lies on that side of s plus the exact items (an exact sum), which
     // decides the bounds that fall there (the target less a float that
     // such a sum leaves over exactly) however small the items are.
-    const double exact = s + exactSum(c);
-    const int32_t sign = comboSign(c);
+    const double exact = s + split.exactSum(c);
+    const int32_t sign = split.comboSign(c);
     if (sign > 0 && *low < exact) {
         *low = exact;
     }
     if (sign < 0 && *high > exact) {
         *high = exact;
     }
+}
+
+void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) const
+{
+    if (kind == SplitKind::ByBinade) {
+        *low = *high = totalByBinade(*this, s);
+        return;
+    }
+    bandedTotals(*this, s, c, bandAt(s, c), low, high);
 }
 
 // Carried or banded: the sums are multiples k * unit with |k * unit| <=
@@ -317,6 +352,11 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
     split->kind = SplitKind::Banded;
     split->sumLimit = othersMagnitude;
     split->bandPerItem = 4.0 * u;
+    split->smallMagnitude = smallMagnitude;
+    split->negativeMagnitude = 0.0;
+    for (int32_t k = 0; k < view.negativeCount; ++k) {
+        split->negativeMagnitude -= view.value[k];
+    }
     const int32_t combos = 1 << split->count;
     const double tolerance = std::fabs(view.target) * static_cast<double>(kToleranceFactor);
     const bool coarse = split->unit >= std::ldexp(tolerance, -24);
@@ -327,8 +367,9 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
         if (split->comboBand(c) == 0.0) {
             continue;
         }
+        // The widest band, which some sum far from 0 may have.
         double low, high;
-        split->totalsWith(0.0, c, &low, &high);
+        bandedTotals(*split, 0.0, c, split->comboBand(c), &low, &high);
         for (int32_t d = 0; d < combos; ++d) {
             const double shift = split->exactSum(d);
             if (std::floor((high - shift) / split->unit) * split->unit > low - shift) {

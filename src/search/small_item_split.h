@@ -112,6 +112,10 @@ struct SmallItemSplit {
     double carried[64];   // by binade: carried[q - firstBinade], what is left of m at binade q
     double sumLimit;      // carried or banded: every sum s of other items is in [-sumLimit, sumLimit]
     double bandPerItem;   // banded: half the band's width for each rounding item; else 0
+    // Banded: the magnitudes of the view's negative items, and of the small
+    // items, added up; the band of one sum s follows from them (bandAt).
+    double negativeMagnitude;
+    double smallMagnitude;
 
     // Combination c (bit j: item j) of the small items, worked out when
     // asked rather than kept in tables of 2^kMaxSplitItems entries (the
@@ -126,6 +130,10 @@ struct SmallItemSplit {
     {
         return bandPerItem * bitCount(static_cast<uint32_t>(c) & rounding);
     }
+    // Half the width of the band of the literal totals of sum s with the
+    // small items of c: comboBand(c) at most, narrower where the running
+    // totals of such words stay far below M.
+    double bandAt(double s, int32_t c) const;
     // 1: every rounding item of c positive; -1: every one negative; 0:
     // both, or none (then its band is 0).
     int32_t comboSign(int32_t c) const;
