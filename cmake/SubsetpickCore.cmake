@@ -13,6 +13,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/low_tables.cpp
   src/search/word_queries.cpp
   src/search/top_totals.cpp
+  src/search/top_totals_answers.cpp
   src/search/count_vectors.cpp
   src/search/infinities.cpp
   src/search/small_item_split.cpp

@@ -134,6 +134,10 @@ struct SmallItemSplit {
     // small items of c: comboBand(c) at most, narrower where the running
     // totals of such words stay far below M.
     double bandAt(double s, int32_t c) const;
+    // [*low, *high]: the band of half-width `band` about s plus the small
+    // items of c, cut at the side of s plus its exact items that its
+    // rounding items keep to.
+    void bandedTotals(double s, int32_t c, double band, double *low, double *high) const;
     // 1: every rounding item of c positive; -1: every one negative; 0:
     // both, or none (then its band is 0).
     int32_t comboSign(int32_t c) const;

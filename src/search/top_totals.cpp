@@ -1,5 +1,5 @@
-// The pass that lists the largest fitting totals, and the queries it
-// answers; see top_totals.h.
+// The pass that lists the largest fitting totals; see top_totals.h.  The
+// questions the list answers are in top_totals_answers.cpp.
 #include "search/top_totals.h"
 
 #include "search/literal_bounds.h"
@@ -367,88 +367,6 @@ bool findTopTotals(const FiniteItems &fi, TopTotals *q)
     }
     findWordsInParts(fi, q);
     return q->count > 0;
-}
-
-// largestTotalUpTo(fi, hi, total), answered from the list where it can be.
-bool largestTotalFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t hi, double *total)
-{
-    if (hi == 0) {
-        return false;
-    }
-    if (!top.reachedCeiling) {
-        for (int32_t i = 0; i < top.count; ++i) {
-            if (top.word[i] <= hi) {
-                *total = top.total[i];
-                return true;
-            }
-        }
-        if (top.count < kTopTotals) {
-            return false;  // the list holds every fitting total: none below hi
-        }
-    }
-    return largestTotalUpTo(fi, hi, total);
-}
-
-// findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
-// list when the list holds every fitting total in [lowTotal, highTotal] and
-// each of them has its first (forward) or last word inside the word range
-// on the side the query starts from; otherwise the query runs.
-bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, uint32_t hi,
-                     double lowTotal, double highTotal, bool forward, uint32_t *word)
-{
-    const bool covered = !top.reachedCeiling &&
-                         (top.count < kTopTotals || top.total[kTopTotals - 1] < lowTotal);
-    if (covered && lo <= hi && lowTotal <= highTotal) {
-        bool usable = true;
-        bool have = false;
-        uint32_t best = 0;
-        for (int32_t i = 0; i < top.count; ++i) {
-            if (top.total[i] < lowTotal || top.total[i] > highTotal) {
-                continue;
-            }
-            // Forward: the smallest word of the total, if not below lo, is
-            // its first word in [lo, hi] when it is not above hi, and no word
-            // of it lies there otherwise.  Backward: the largest listed word
-            // not above hi is its last word up to hi (a larger one would be
-            // listed); with none listed there, only a complete list of its
-            // words says that it has none.
-            if (top.word[i] > hi || (top.lastCount[i] > 0 && top.lastWords[i][0] < lo)) {
-                continue;  // every word of this total lies outside [lo, hi]
-            }
-            uint32_t w = 0;
-            if (forward) {
-                w = top.word[i];
-                if (w < lo) {
-                    usable = false;
-                    break;
-                }
-            } else {
-                int32_t p = 0;
-                while (p < top.lastCount[i] && top.lastWords[i][p] > hi) {
-                    ++p;
-                }
-                if (p == top.lastCount[i]) {
-                    if (top.moreWords[i]) {
-                        usable = false;
-                        break;
-                    }
-                    continue;
-                }
-                w = top.lastWords[i][p];
-            }
-            if (forward ? w <= hi : w >= lo) {
-                if (!have || (forward ? w < best : w > best)) {
-                    best = w;
-                    have = true;
-                }
-            }
-        }
-        if (usable) {
-            *word = best;
-            return have;
-        }
-    }
-    return findWord(fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) == SearchResult::Found;
 }
 
 }  // namespace subsetpick_detail
