@@ -100,6 +100,10 @@ inline constexpr StatedAnswer kStatedAnswers[] = {
     {"SignedHalvesAndTiny", 32, 0x78E45409489935A6ull},
     {"SignedFloatStep", 28, 0x2A67FF7B4B9F79CCull},
     {"SignedFloatStep", 32, 0x2F8AE811BD410E91ull},
+    {"TenthsBesideHuge", 28, 0xE273B79E066E50C2ull},
+    {"TenthsBesideHuge", 32, 0x0DB147822448A1CEull},
+    {"HalvesPriceAndMicro", 28, 0xA1FD5203EA1BBC61ull},
+    {"HalvesPriceAndMicro", 32, 0x06CE967EC25E919Bull},
 };
 
 }  // namespace stated_answers
