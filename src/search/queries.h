@@ -326,26 +326,21 @@ struct SplitQueries {
                 }
                 setPart(c);
                 // The sums next to the range whose totals may fall on either
-                // side of a bound are searched with it: the first (last)
-                // word of the wider range is the answer when its sum is
-                // decided; when not, its literal total decides it, and one
-                // outside the range sends the search on past it, up to
-                // kLiteralChecks words before the query is undecided.
-                for (int32_t checks = 0; first <= last; ++checks) {
+                // side of a bound are searched with it: a word found is the
+                // answer when its literal total is in range (always, when its
+                // sum is decided), and one outside sends the search on past
+                // it, up to kLiteralChecks words before the query is undecided.
+                const double wideLow = belowLow.empty() ? lowSum : belowLow.low;
+                const double wideHigh = aboveHigh.empty() ? highSum : aboveHigh.high;
+                for (int32_t checks = 1; first <= last; ++checks) {
                     uint32_t u;
-                    const SearchResult r = partFind(
-                        c, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                        belowLow.empty() ? lowSum : belowLow.low,
-                        aboveHigh.empty() ? highSum : aboveHigh.high, forward, &u, budget);
+                    const SearchResult r =
+                        partFind(c, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
+                                 wideLow, wideHigh, forward, &u, budget);
                     if (r == SearchResult::Exhausted) {
                         return r;
                     }
                     if (r == SearchResult::Absent) {
-                        break;
-                    }
-                    const double sum = literalTotal(*others, u);  // exact: the others' sums are
-                    if (sum >= lowSum && sum <= highSum) {
-                        offer(split->insert(u, c));
                         break;
                     }
                     const double total = split->viewTotal(*others, u, c);
@@ -353,7 +348,7 @@ struct SplitQueries {
                         offer(split->insert(u, c));
                         break;
                     }
-                    if (checks + 1 == kLiteralChecks) {
+                    if (checks == kLiteralChecks) {
                         undecided = true;
                         return SearchResult::Absent;
                     }
