@@ -410,6 +410,33 @@ const std::vector<AgainstWalk> &rows()
         {"a negative small item and a subnormal target: the band undecided",
          padded({-62.0f, -2.09932294e-09f, 1.0f, 8.0f, 8.5f, 12.5f, 53.5f, 54.0f}, 60.0f, 4),
          1.40129846e-45f},
+        // 1.09e-10 among tenths of both signs: the best remainders are a
+        // few 1e-9, where floats lie 4e-16 apart, and the bands (1e-14) hold
+        // dozens of them.  A binary search over those floats, a query each,
+        // decides which one it is, and the words of the sums a bound falls
+        // inside are decided by their literal totals.
+        {"1.09e-10 among signed tenths: the smallest remainder's float by a binary search",
+         padded({0.3f, 1.19f, 0.6f, -1.7f, 0.1f, 0.1f, 0.3f, 0.3f, 0.6f, 0.3f, 0.6f, 4.6f,
+                 1.09053641e-10f, 0.5f},
+                0.0f, 0),
+         5.5f},
+        {"the same, target 4.5: every word a bound falls inside fits by its literal total",
+         padded({0.3f, 1.19f, 0.6f, -1.7f, 0.1f, 0.1f, 0.3f, 0.3f, 0.6f, 0.3f, 0.6f, 4.6f,
+                 1.09053641e-10f, 0.5f},
+                0.0f, 0),
+         4.5f},
+        {"the same, target 3.5: words a bound falls inside that do not fit are passed over",
+         padded({0.3f, 1.19f, 0.6f, -1.7f, 0.1f, 0.1f, 0.3f, 0.3f, 0.6f, 0.3f, 0.6f, 4.6f,
+                 1.09053641e-10f, 0.5f},
+                0.0f, 0),
+         3.5f},
+        // With -2.2 and -2.4 too, more words of one sum fall outside the
+        // range than the search looks at one by one: the view decides.
+        {"signed tenths and 1.09e-10, too many words inside a band: the view as it is",
+         padded({0.8f, 0.6f, -2.2f, -2.4f, 0.3f, 1.19f, 0.6f, -1.7f, 0.1f, 0.1f, 0.3f, 0.3f, 0.6f,
+                 0.3f, 0.6f, 4.6f, 1.09053641e-10f, 0.5f},
+                0.0f, 0),
+         5.5f},
         {"a tiny item between the negatives and the positives vanishes",
          padded({-7.0f, -3.0f, 1.0e-30f, 2.0f, 4.0f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f, 13.0f}, 3.0f, 2),
          20.5f},

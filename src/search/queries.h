@@ -23,11 +23,13 @@
 #include "search/count_vectors.h"
 #include "search/finite_items.h"
 #include "search/small_item_split.h"
+#include "search/thresholds.h"
 #include "search/top_totals.h"
 #include "search/word_queries.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace subsetpick_detail {
 
@@ -198,8 +200,9 @@ struct SplitQueries {
     // The largest literal total of a part with small items is known only to
     // lie in the band of its largest sum; what the caller needs is the float
     // of the smallest remainder, which the bands decide unless they straddle
-    // a rounding boundary: the largest total lies between the largest of the
-    // candidates' lower ends and the largest of their upper ends.
+    // a rounding boundary (the largest total lies between the largest of the
+    // candidates' lower ends and the largest of their upper ends); then a
+    // few queries find it among the floats between.
     bool smallestRemainder(uint32_t hi, float *rounded)
     {
         bool have = false;
@@ -232,12 +235,41 @@ struct SplitQueries {
             return false;
         }
         const float fromHighest = static_cast<float>(target - highest);
-        if (!(fromHighest == static_cast<float>(target - lowest))) {
-            undecided = true;
-            return false;
+        const float fromLowest = static_cast<float>(target - lowest);
+        if (fromHighest == fromLowest) {
+            *rounded = fromHighest;
+            return true;
         }
-        *rounded = fromHighest;
-        return true;
+        // The bands straddle rounding boundaries: the float lies between
+        // the two (both at least 0, so their bit patterns are in order),
+        // and it is the least of them that some word's remainder rounds to
+        // or below.  A binary search over the patterns asks a query a step.
+        uint32_t low, high;
+        std::memcpy(&low, &fromHighest, sizeof low);
+        std::memcpy(&high, &fromLowest, sizeof high);
+        bool reached = false;  // some remainder rounds to or below the float of `high`
+        for (int32_t k = 0; k < kRemainderQueries && low <= high && !undecided; ++k) {
+            if (low == high && reached) {
+                std::memcpy(rounded, &high, sizeof high);
+                return true;
+            }
+            const uint32_t mid = low + (high - low) / 2;
+            float f;
+            std::memcpy(&f, &mid, sizeof f);
+            const double bound = static_cast<double>(f) == target ? target : largestRoundingTo(f);
+            uint32_t w;
+            if (ask(1, hi, lowestTotalFor(target, bound), target, true, &w, nullptr) ==
+                SearchResult::Found) {
+                high = mid;
+                reached = true;
+            } else if (mid == high) {
+                break;  // none reaches even the largest: not for this search to say
+            } else {
+                low = mid + 1;
+            }
+        }
+        undecided = true;
+        return false;
     }
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
@@ -294,24 +326,37 @@ struct SplitQueries {
                 }
                 setPart(c);
                 // The sums next to the range whose totals may fall on either
-                // side of a bound are searched with it: the first (last)
-                // word of the wider range is the answer when its sum is
-                // decided, and leaves the query undecided when not.
-                uint32_t u;
-                const SearchResult r = partFind(
-                    c, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                    belowLow.empty() ? lowSum : belowLow.low,
-                    aboveHigh.empty() ? highSum : aboveHigh.high, forward, &u, budget);
-                if (r == SearchResult::Exhausted) {
-                    return r;
-                }
-                if (r == SearchResult::Found) {
-                    const double sum = literalTotal(*others, u);  // exact: the others' sums are
-                    if (sum < lowSum || sum > highSum) {
+                // side of a bound are searched with it: a word found is the
+                // answer when its literal total is in range (always, when its
+                // sum is decided), and one outside sends the search on past
+                // it, up to kLiteralChecks words before the query is undecided.
+                const double wideLow = belowLow.empty() ? lowSum : belowLow.low;
+                const double wideHigh = aboveHigh.empty() ? highSum : aboveHigh.high;
+                for (int32_t checks = 1; first <= last; ++checks) {
+                    uint32_t u;
+                    const SearchResult r =
+                        partFind(c, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
+                                 wideLow, wideHigh, forward, &u, budget);
+                    if (r == SearchResult::Exhausted) {
+                        return r;
+                    }
+                    if (r == SearchResult::Absent) {
+                        break;
+                    }
+                    const double total = split->viewTotal(*others, u, c);
+                    if (total >= lowTotal && total <= highTotal) {
+                        offer(split->insert(u, c));
+                        break;
+                    }
+                    if (checks == kLiteralChecks) {
                         undecided = true;
                         return SearchResult::Absent;
                     }
-                    offer(split->insert(u, c));
+                    if (forward) {
+                        first = int64_t{u} + 1;
+                    } else {
+                        last = int64_t{u} - 1;
+                    }
                 }
             }
             if (c != 0 && aloneFits(c, lo, hi, lowTotal, highTotal)) {

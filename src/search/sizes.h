@@ -97,6 +97,13 @@ constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
 #define SUBSETPICK_FAST_LISTED_SPLIT_PARTS 2
 #endif
 constexpr int32_t kListedSplitParts = SUBSETPICK_FAST_LISTED_SPLIT_PARTS;
+// Words of a split whose sum a bound falls inside that a query decides by
+// their literal totals before it gives up on the split: a few are cheap
+// beside the search of the view as it is, but one sum may have millions.
+constexpr int32_t kLiteralChecks = 16;
+// Queries of the binary search for a split's smallest remainder among the
+// floats its bands leave open (2^(n-1) of them at least).
+constexpr int32_t kRemainderQueries = 16;
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
 
@@ -110,6 +117,7 @@ static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");
 static_assert(kMaxSplitItems < kLowTableItems, "a view that splits has more items than the split");
 static_assert(kListedSplitParts >= 0 && kListedSplitParts <= kSplitCombos, "listed parts");
+static_assert(kLiteralChecks >= 1 && kRemainderQueries >= 2, "a split decides by literal totals");
 static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entry at least");
 
 // The stack the search may use: the low tables are the only large object

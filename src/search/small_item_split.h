@@ -44,7 +44,8 @@
 // sides of it) decides nothing about the words of that sum.  On a fine grid
 // few such sums are ever reached (the bands cover all of its points near a
 // bound, the others' sums few of them): the query searches them along with
-// its range, and only when the word it finds has one of them is it
+// its range; a word it finds with one of them is decided by its literal
+// total, and only after a few such words outside the range is it
 // undecided, and the caller searches the view without the split instead.  The bounds, all derived from the target and
 // from floats, lie on or near the others' grid; so with the small items far
 // from it (1e-10 among halves, say) the bands, about 1e-12 wide, miss them.
@@ -143,6 +144,10 @@ struct SmallItemSplit {
     int32_t comboSign(int32_t c) const;
     // The literal total of its small items alone (increasing positions).
     double aloneTotal(int32_t c) const;
+    // The literal total of the word of the view made of u, a word of
+    // `others`, and the small items of c: what a band only bounds, for
+    // the few words whose sum a bound falls inside.
+    double viewTotal(const FiniteItems &others, uint32_t u, int32_t c) const;
 
     // The literal totals of the small items of combination c (not 0) with
     // other items of exact sum s (s > 0 when rounded by binade) lie in

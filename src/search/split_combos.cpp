@@ -1,5 +1,6 @@
 // The combinations of the split's small items: their sums, signs, bands and
-// literal totals alone (small_item_split.h), worked out when asked.
+// literal totals alone and with a word of the others (small_item_split.h),
+// worked out when asked.
 #include "search/small_item_split.h"
 
 #include <cmath>
@@ -102,6 +103,28 @@ void SmallItemSplit::bandedTotals(double s, int32_t c, double band, double *low,
     if (sign < 0 && *high > exact) {
         *high = exact;
     }
+}
+
+double SmallItemSplit::viewTotal(const FiniteItems &others, uint32_t u, int32_t c) const
+{
+    // The view's items in order: the small items at their positions, the
+    // others between them; added in that order, as the walk adds them.
+    double total = 0.0;
+    int32_t j = 0, i = 0;
+    for (int32_t k = 0; k < others.count + count; ++k) {
+        if (j < count && position[j] == k) {
+            if ((c >> j) & 1) {
+                total += value[j];
+            }
+            ++j;
+        } else {
+            if ((u >> i) & 1u) {
+                total += others.value[i];
+            }
+            ++i;
+        }
+    }
+    return total;
 }
 
 }  // namespace subsetpick_detail
