@@ -35,6 +35,13 @@ static double totalByBinade(const SmallItemSplit &split, double s)
 // and need each end of the band to be non-decreasing in s; a width that
 // varies by at most comboBand(c) keeps them so when that is at most the
 // unit between two sums, so only then is the band narrowed.
+double SmallItemSplit::coarsestSpacing(double s) const
+{
+    const double reach =
+        std::fmax(negativeMagnitude, std::fabs(s) + smallMagnitude) * (1.0 + 0x1p-40);
+    return std::ldexp(1.0, std::ilogb(reach) - 52);
+}
+
 double SmallItemSplit::bandAt(double s, int32_t c) const
 {
     const double wide = comboBand(c);
@@ -42,9 +49,7 @@ double SmallItemSplit::bandAt(double s, int32_t c) const
         return wide;
     }
     const double k = bitCount(static_cast<uint32_t>(c) & rounding);
-    const double reach =
-        std::fmax(negativeMagnitude, std::fabs(s) + smallMagnitude) * (1.0 + 0x1p-40);
-    const double narrow = (2.0 * k + 2.0) * std::ldexp(1.0, std::ilogb(reach) - 52);
+    const double narrow = (2.0 * k + 2.0) * coarsestSpacing(s);
     return narrow < wide ? narrow : wide;
 }
 
@@ -82,6 +87,7 @@ void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) 
         return;
     }
     bandedTotals(*this, s, c, bandAt(s, c), low, high);
+    cutToRoundings(s, c, low, high);
 }
 
 // Carried or banded: the sums are multiples k * unit with |k * unit| <=
