@@ -93,10 +93,15 @@ void SmallItemSplit::cutToRoundings(double s, int32_t c, double *low, double *hi
         return;  // chains too long to follow: the general band
     }
     double least = g, greatest = g;
-    for (int e = first; e <= coarsest; ++e) {
-        // Scaled by powers of two, exactly: g is a float, 2^e near it.
-        least = std::fmin(least, std::ldexp(std::nearbyint(std::ldexp(least, -e)), e));
-        greatest = std::fmax(greatest, std::ldexp(std::nearbyint(std::ldexp(greatest, -e)), e));
+    // x + 1.5 * 2^(e + 52), less the same, is x rounded to a multiple of
+    // 2^e, ties to even, for |x| below 2^(e + 51): x stays within 2^e of g,
+    // a float, whose last bit is at least 2^-23 of it.
+    double shift = std::ldexp(1.5, first + 52);
+    for (int e = first; e <= coarsest; ++e, shift *= 2.0) {
+        const double down = (least + shift) - shift;
+        const double up = (greatest + shift) - shift;
+        least = down < least ? down : least;
+        greatest = up > greatest ? up : greatest;
     }
     const double exact = s + exactSum(c);
     const double lowest = addedOutward(exact, least, -INFINITY);
