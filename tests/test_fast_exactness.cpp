@@ -384,6 +384,41 @@ const std::vector<AgainstWalk> &rows()
                  1.75042635e-06f, 30.0f, 11.0f},
                 0.0f, 0),
          400.000061f},
+        // 4.7e-7 (last bit 2^-44) among integers whose negatives add up to
+        // 1077: a word of 132 that passes them rounds it to 2^-43 or 2^-42,
+        // ties to even, so down here; one that does not keeps it whole.  The
+        // general band (9e-13 each side) holds a rounding point of the
+        // remainder; the totals the roundings can leave do not.
+        {"4.7e-7 and 1.7 among integers, negatives past 1024, a float step above 132",
+         padded({-40.0f, -142.0f, -138.0f, -150.0f, -181.0f, -143.0f, -52.0f, -158.0f, -29.0f,
+                 -44.0f, 4.73910006e-07f, 1.7f, 27.0f, 12.0f, 169.0f, 17.0f, 165.0f, 25.0f, 93.0f,
+                 184.0f, 110.0f, 40.0f},
+                0.0f, 0),
+         132.000015f},
+        {"the same at 14 items: 132 alone, and 700 + 465 past -1033",
+         padded({-181.0f, -158.0f, -150.0f, -143.0f, -142.0f, -138.0f, -52.0f, -40.0f, -29.0f,
+                 4.73910006e-07f, 1.7f, 700.0f, 465.0f, 132.0f},
+                0.0f, 0),
+         132.000015f},
+        {"the same with the small item negative, a float step below 132",
+         padded({-181.0f, -158.0f, -150.0f, -143.0f, -142.0f, -138.0f, -52.0f, -40.0f, -29.0f,
+                 -4.73910006e-07f, 1.7f, 700.0f, 465.0f, 132.0f},
+                0.0f, 0),
+         131.999985f},
+        {"another 4.7e-7 whose tie at 2^-43 goes up: rounded up on the way past -1033",
+         padded({-181.0f, -158.0f, -150.0f, -143.0f, -142.0f, -138.0f, -52.0f, -40.0f, -29.0f,
+                 4.73910120e-07f, 1.7f, 700.0f, 465.0f, 132.0f},
+                0.0f, 0),
+         132.000015f},
+        // 4.77e-7 (a tie at 2^-43) with 4 keeps its value; with 700 and
+        // 337 past -1033 it rounds down by 2^-44, and remainders near 2^-21
+        // are floats on that step: the later word's remainder is larger, so
+        // it is refused, which a band keeping the item whole would not see.
+        {"two words of 4, one past -1033: its small item rounded down, the word refused",
+         padded({-181.0f, -158.0f, -150.0f, -143.0f, -142.0f, -138.0f, -52.0f, -40.0f, -29.0f,
+                 4.76836988e-07f, 4.0f, 9.0f, 15.0f, 337.0f, 700.0f},
+                0.0f, 0),
+         4.00000095f},
         // 3.9e-9 is a multiple of 2^-51: carried whole only while the
         // magnitudes stay below 4, so here, as the -2.5e-11, it rounds.
         {"3.9e-9 and -2.5e-11 among halves, a float step above 5: no part carried whole",

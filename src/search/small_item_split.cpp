@@ -27,23 +27,37 @@ void SmallItemSplit::totalsWith(double s, int32_t c, double *low, double *high) 
         return;
     }
     bandedTotals(s, c, bandAt(s, c), low, high);
+    cutToRoundings(s, c, low, high);
+}
+
+// The band of the sum k * unit, cut to its item's roundings only when the
+// bound lies inside it (the cut costs a loop, and these run many times).
+static void totalsAround(const SmallItemSplit &split, int32_t c, double k, double bound,
+                         double *low, double *high)
+{
+    const double s = k * split.unit;
+    split.bandedTotals(s, c, split.bandAt(s, c), low, high);
+    if (*low <= bound && bound <= *high) {
+        split.cutToRoundings(s, c, low, high);
+    }
 }
 
 // Carried or banded: the sums are multiples k * unit with |k * unit| <=
 // sumLimit; each candidate is tested as its band says.  +1: every total of
 // the sum k * unit is at least a; -1: every one is below a; 0: some of each
 // may be.
+
 static int sideOfLow(const SmallItemSplit &split, int32_t c, double k, double a)
 {
     double low, high;
-    split.totalsWith(k * split.unit, c, &low, &high);
+    totalsAround(split, c, k, a, &low, &high);
     return low >= a ? 1 : (high < a ? -1 : 0);
 }
 
 static int sideOfHigh(const SmallItemSplit &split, int32_t c, double k, double b)
 {
     double low, high;
-    split.totalsWith(k * split.unit, c, &low, &high);
+    totalsAround(split, c, k, b, &low, &high);
     return high <= b ? 1 : (low > b ? -1 : 0);
 }
 
