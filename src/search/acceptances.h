@@ -87,9 +87,8 @@ void lastAcceptances(Queries &queries, const FiniteItems &fi, int32_t shift, Bes
         if (rounded > fi.target) {
             break;  // nothing up to `end` can be accepted
         }
-        const double firstBound = rounded == fi.target ? fi.target : largestRoundingTo(stored);
         uint32_t u;
-        if (!queries.find(1, end, lowestTotalFor(fi.target, firstBound), fi.target, true, &u)) {
+        if (!queries.find(1, end, lowestTotalRoundingTo(fi.target, stored), fi.target, true, &u)) {
             break;  // only when F is the target and every remainder is above it
         }
         const double acceptFrom = lowestTotalFor(fi.target, rounded);

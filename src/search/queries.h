@@ -256,9 +256,8 @@ struct SplitQueries {
             const uint32_t mid = low + (high - low) / 2;
             float f;
             std::memcpy(&f, &mid, sizeof f);
-            const double bound = static_cast<double>(f) == target ? target : largestRoundingTo(f);
             uint32_t w;
-            if (ask(1, hi, lowestTotalFor(target, bound), target, true, &w, nullptr) ==
+            if (ask(1, hi, lowestTotalRoundingTo(target, f), target, true, &w, nullptr) ==
                 SearchResult::Found) {
                 high = mid;
                 reached = true;

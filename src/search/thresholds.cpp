@@ -66,6 +66,12 @@ double largestRoundingTo(float limit)
     return fromOrderedKey(lo);
 }
 
+double lowestTotalRoundingTo(double target, float f)
+{
+    const double rounded = static_cast<double>(f);
+    return lowestTotalFor(target, rounded == target ? target : largestRoundingTo(f));
+}
+
 double roundedToFloat(double d) { return static_cast<double>(static_cast<float>(d)); }
 
 // Exponent of the lowest set bit of a finite non-zero value.

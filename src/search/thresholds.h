@@ -17,6 +17,12 @@ double lowestTotalFor(double target, double bound);
 // Largest double d with float(d) <= limit (limit a finite float value).
 double largestRoundingTo(float limit);
 
+// Smallest total whose remainder is at most f's rounding limit (every
+// remainder up to it rounds to f or below), or at most the target itself
+// when f is the target, the list's starting value, which a remainder above
+// it does not pass.  f a finite float value.
+double lowestTotalRoundingTo(double target, float f);
+
 // d rounded to single precision, as a double.
 double roundedToFloat(double d);
 
