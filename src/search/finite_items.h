@@ -96,31 +96,39 @@ inline double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
     return fi.prefix[at];
 }
 
+// Item counts the open positions below a node may add: [jlo, jhi].
+inline void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int32_t *jlo, int32_t *jhi)
+{
+    *jlo = std::max(0, fi.minCount - chosen);
+    *jhi = std::min(open, fi.maxCount - chosen);
+}
+
+// The exact sums of j of the open items, j in [jlo, jhi], lie in
+// [*low, *high] (the j smallest, prefix[j], and the j largest,
+// prefix[open] - prefix[open - j]), up to the prefix sums' rounding; `sum`
+// added, the chosen items' running sum.
+inline void openRange(const FiniteItems &fi, int32_t open, int32_t jlo, int32_t jhi, double sum,
+                      double *low, double *high)
+{
+    *low = sum + prefixMinimum(fi, jlo, jhi);
+    *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo));
+}
+
 // Bounds of the totals reachable below a node: bits k..0 still open, `chosen`
 // items with sum `sum` already set above.  False when the count cannot be met.
 inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double sum, double *low,
                        double *high)
 {
     const int32_t open = k + 1;
-    int32_t jlo = fi.minCount - chosen;
-    jlo = jlo < 0 ? 0 : jlo;
-    int32_t jhi = fi.maxCount - chosen;
-    jhi = jhi > open ? open : jhi;
+    int32_t jlo, jhi;
+    openCounts(fi, open, chosen, &jlo, &jhi);
     if (jlo > jhi) {
         return false;
     }
-    // j open items: their sum lies between the j smallest (prefix[j]) and
-    // the j largest (prefix[open] - prefix[open - j]).
-    *low = sum + prefixMinimum(fi, jlo, jhi) - fi.margin;
-    *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo)) + fi.margin;
+    openRange(fi, open, jlo, jhi, sum, low, high);
+    *low -= fi.margin;
+    *high += fi.margin;
     return true;
-}
-
-// Item counts the open positions below a node may add: [jlo, jhi].
-inline void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int32_t *jlo, int32_t *jhi)
-{
-    *jlo = std::max(0, fi.minCount - chosen);
-    *jhi = std::min(open, fi.maxCount - chosen);
 }
 
 }  // namespace subsetpick_detail

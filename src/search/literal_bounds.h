@@ -20,16 +20,6 @@
 
 namespace subsetpick_detail {
 
-// The exact sums of j of the open items, j in [jlo, jhi], lie in
-// [*low, *high] (the j smallest, the j largest), up to the prefix sums'
-// rounding; `sum` added, the chosen items' running sum.
-inline void openRange(const FiniteItems &fi, int32_t open, int32_t jlo, int32_t jhi, double sum,
-                      double *low, double *high)
-{
-    *low = sum + prefixMinimum(fi, jlo, jhi);
-    *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo));
-}
-
 // The margin of the open part's running totals: a running total of at
 // most 32 terms errs from the exact sum by less than 31 * 2^-53 times the
 // sum of their magnitudes, and so do the prefix sums; 2^-40 of the open
