@@ -135,6 +135,14 @@ struct SmallItemSplit {
     // small items of c: comboBand(c) at most, narrower where the running
     // totals of such words stay far below M.
     double bandAt(double s, int32_t c) const;
+    // Whether the band of c is narrowed for each sum at all: it has a
+    // width, and one that varies by at most the unit between two sums
+    // keeps each end non-decreasing in the sum.
+    bool bandNarrows(int32_t c) const
+    {
+        const double wide = comboBand(c);
+        return wide != 0.0 && !(wide > unit);
+    }
     // [*low, *high]: the band of half-width `band` about s plus the small
     // items of c, cut at the side of s plus its exact items that its
     // rounding items keep to.

@@ -79,7 +79,7 @@ double SmallItemSplit::coarsestSpacing(double s) const
 double SmallItemSplit::bandAt(double s, int32_t c) const
 {
     const double wide = comboBand(c);
-    if (wide == 0.0 || wide > unit) {
+    if (!bandNarrows(c)) {
         return wide;
     }
     const double k = bitCount(static_cast<uint32_t>(c) & rounding);
@@ -159,15 +159,10 @@ static double addedOutward(double a, double b, double towards)
 void SmallItemSplit::cutToRoundings(double s, int32_t c, double *low, double *high) const
 {
     const uint32_t rounds = static_cast<uint32_t>(c) & rounding;
-    const double wide = comboBand(c);
-    if (bitCount(rounds) != 1 || wide == 0.0 || wide > unit) {
+    if (bitCount(rounds) != 1 || !bandNarrows(c)) {
         return;
     }
-    int32_t j = 0;
-    while (!((rounds >> j) & 1u)) {
-        ++j;
-    }
-    const double g = value[j];
+    const double g = value[lowestBit(rounds)];
     const int coarsest = std::ilogb(coarsestSpacing(s));
     const int first = lowestBitExponent(g) + 1;
     if (coarsest - first > 64) {
