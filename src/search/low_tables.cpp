@@ -72,23 +72,21 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
     }
     t->bits = bits;
     t->bucketWidth = 0.0;
-    if (fi.exact) {
-        const double lowest = t->sorted[0];
-        const double width = (t->sorted[words - 1] - lowest) / kBuckets;
-        if (width > 0.0 && std::isfinite(width)) {
-            int32_t i = 0;
-            for (int32_t b = 0; b < kBuckets; ++b) {
-                const double edge = lowest + b * width;
-                while (i < words && t->sorted[i] < edge) {
-                    ++i;
-                }
-                t->bucketStart[b] = static_cast<uint16_t>(i);
+    const double lowest = t->sorted[0];
+    const double width = (t->sorted[words - 1] - lowest) / kBuckets;
+    if (width > 0.0 && std::isfinite(width)) {
+        int32_t i = 0;
+        for (int32_t b = 0; b < kBuckets; ++b) {
+            const double edge = lowest + b * width;
+            while (i < words && t->sorted[i] < edge) {
+                ++i;
             }
-            t->bucketStart[kBuckets] = static_cast<uint16_t>(words);
-            t->bucketLow = lowest;
-            t->bucketWidth = width;
-            t->bucketScale = 1.0 / width;
+            t->bucketStart[b] = static_cast<uint16_t>(i);
         }
+        t->bucketStart[kBuckets] = static_cast<uint16_t>(words);
+        t->bucketLow = lowest;
+        t->bucketWidth = width;
+        t->bucketScale = 1.0 / width;
     }
 }
 

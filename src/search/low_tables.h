@@ -36,7 +36,7 @@ struct LowTables {
     uint16_t byTotal[kLowWords];   // all low words, by running total (rank -> word)
     uint16_t byCount[kLowWords];   // ranks, by item count of their word, then rank
     int32_t countStart[kLowBits + 2];
-    // Exact path only: bucketStart[b] is the first rank in byTotal whose
+    // bucketStart[b] is the first rank in byTotal whose
     // running total is not below bucketLow + b * bucketWidth.  A search
     // starts from the bucket of its key and checks the two ends it relies
     // on, so a bucket computed with rounding only costs a full search.
@@ -58,32 +58,34 @@ void buildLowTables(const FiniteItems &fi, LowTables *t);
 // function of that running total (each rounded addition is monotone).  So
 // the low words giving a total in a range form one stretch of each sorted
 // ordering.
+//
+// Inexact path: `sum`, the high items added from the top down, and each
+// literal total, their additions in turn to a low running total x, both err
+// from the exact sums by less than 31 * 2^-53 of the view's magnitudes, far
+// inside the view's margin: a literal total is within `margin` of x + sum.
 struct HighPart {
     bool exact;
-    double sum;  // exact path: the high items' sum (exact)
-    int32_t count;
-    double value[kMaxItems];  // inexact path: the high items, ascending
+    double sum;  // exact path: the high items' sum (exact); else their sum from the top down
+    double margin;  // inexact path: |literal(x) - (x + sum)| is below it
+    const double *value;  // the view's items
+    uint32_t high;        // the word's high bits (its low ones clear)
 
     HighPart(const FiniteItems &fi, uint32_t word, int32_t lowBits, double highSum)
-        : exact(fi.exact), sum(highSum), count(0)
+        : exact(fi.exact), sum(highSum), margin(fi.margin), value(fi.value),
+          high(word & ~((1u << lowBits) - 1u))
     {
-        if (!exact) {
-            for (int32_t k = lowBits; k < fi.count; ++k) {
-                if ((word >> k) & 1u) {
-                    value[count++] = fi.value[k];
-                }
-            }
-        }
     }
 
     double total(double lowRunning) const { return exact ? lowRunning + sum : literal(lowRunning); }
 
-    // Inexact path: the high items added to the low running total in turn.
+    // Inexact path: the high items added to the low running total in turn,
+    // lowest position first.  Read from the word rather than gathered when
+    // the high part opens: most high parts never form a literal total.
     double literal(double lowRunning) const
     {
         double t = lowRunning;
-        for (int32_t i = 0; i < count; ++i) {
-            t += value[i];
+        for (uint32_t h = high; h != 0; h &= h - 1u) {
+            t += value[lowestBit(h)];
         }
         return t;
     }
@@ -116,13 +118,29 @@ struct KeyTest {
     double key;
     bool operator()(double low) const { return Strict ? low > key : low >= key; }
 };
-// Otherwise the word's literal total is formed from its low running total.
+// Otherwise the word's literal total is formed from its low running total,
+// but only near the key, limit - sum: a low running total farther from it
+// than the margin fails or passes by its distance alone.  (Where the limit
+// is far beyond the totals, the key's own rounding is far smaller than that
+// distance; near them it is below an ulp of the magnitudes.)  On sums of
+// tenths with a few tiny items most steps of a search are so decided,
+// without the high items' additions.
 template <bool Strict>
 struct LiteralTest {
     const HighPart *hp;
     double limit;
+    double key;
+    double below, above;  // the key less and plus the margin
+
+    LiteralTest(const HighPart &h, double l)
+        : hp(&h), limit(l), key(l - h.sum), below(key - h.margin), above(key + h.margin)
+    {
+    }
     bool operator()(double low) const
     {
+        if (low < below || low > above) {
+            return low > above;
+        }
         const double total = hp->literal(low);
         return Strict ? total > limit : total >= limit;
     }
@@ -168,6 +186,14 @@ inline int32_t bucketedRank(const LowTables &t, const Test &test)
     return firstPassing(WholeList{&t}, lo, hi - lo, test);
 }
 
+// A rank of the whole sorted list as an index of the stretch [from, to]:
+// the list is sorted, so an answer over all of it, clamped, is the answer
+// over the stretch.
+inline int32_t clampRank(int32_t rank, int32_t from, int32_t to)
+{
+    return rank < from ? from : (rank > to ? to : rank);
+}
+
 // First index in [from, to) of `order` whose word's total is not below
 // `limit` (Strict: above it), `to` when none is.
 template <bool Strict, typename Order>
@@ -178,14 +204,15 @@ SUBSETPICK_SEARCH_INLINE int32_t firstReaching(const Order &order, int32_t from,
         return from;
     }
     if (!hp.exact) {
-        return firstPassing(order, from, to - from, LiteralTest<Strict>{&hp, limit});
+        const LiteralTest<Strict> test(hp, limit);
+        if (Order::kWhole && order.t->bucketWidth > 0.0) {
+            return clampRank(bucketedRank(*order.t, test), from, to);
+        }
+        return firstPassing(order, from, to - from, test);
     }
     const KeyTest<Strict> test{limit - hp.sum};
     if (Order::kWhole && order.t->bucketWidth > 0.0) {
-        // The answer over the whole list, clamped to [from, to]: the list
-        // is sorted, so that is the answer over the stretch.
-        const int32_t lo = bucketedRank(*order.t, test);
-        return lo < from ? from : (lo > to ? to : lo);
+        return clampRank(bucketedRank(*order.t, test), from, to);
     }
     return firstPassing(order, from, to - from, test);
 }

@@ -62,7 +62,7 @@ struct HighPartNode {
 };
 
 // The high part's frame, out of line so that the recursion's frames stay
-// small (HighPart alone is 300 bytes).  `known`: the first look's rank,
+// small.  `known`: the first look's rank,
 // already found by the caller (-1: not yet).
 template <typename Query>
 SUBSETPICK_NOINLINE bool openHighPart(Query &q, const LowTables &t, uint32_t word, int32_t chosen,
