@@ -35,7 +35,7 @@ namespace subsetpick_detail {
 
 struct TableQueries {
     const FiniteItems *fi;
-    TopTotals top;     // over every word, filled by the first query that needs it
+    TopTotals top;     // filled by the first query that needs it, over every word
     int32_t topState;  // 0: not filled yet; 1: filled; -1: no word fits
 
     bool largestTotalUpTo(uint32_t hi, double *total)
@@ -43,11 +43,18 @@ struct TableQueries {
         if (!topFilled()) {
             return false;
         }
-        if (hi == fi->fullWord) {
-            *total = top.total[0];
-            return true;
+        if (hi > top.end) {
+            return subsetpick_detail::largestTotalUpTo(*fi, hi, total);
         }
-        return largestTotalFromTop(*fi, top, hi, total);
+        const int32_t listed = largestTotalInList(top, hi, total);
+        if (listed >= 0) {
+            return listed > 0;
+        }
+        // The list does not reach below hi.  The search from the end asks
+        // next below an earlier word, and so on: a list of the words up to
+        // hi costs about what the one search would, and answers this
+        // question and, on dense sums, most of the next ones.
+        return findTopTotals(*fi, hi, &top) && largestTotalInList(top, hi, total) > 0;
     }
     // On the inexact path near a grid the list of top totals holds
     // distinct literal totals, and where many words lie within a rounding
@@ -86,8 +93,14 @@ struct TableQueries {
             return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
                    SearchResult::Found;
         }
-        return topFilled() &&
-               findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
+        if (!topFilled()) {
+            return false;
+        }
+        if (hi > top.end) {
+            return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
+                   SearchResult::Found;
+        }
+        return findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
     }
     SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
                        uint32_t *word, NodeBudget *budget)
@@ -104,7 +117,7 @@ struct TableQueries {
     bool topFilled()
     {
         if (topState == 0) {
-            topState = findTopTotals(*fi, &top) ? 1 : -1;
+            topState = findTopTotals(*fi, fi->fullWord, &top) ? 1 : -1;
         }
         return topState > 0;
     }

@@ -97,7 +97,7 @@ bool filledByEarlierParts(const TopTotals &q, int32_t entry, const HighPartNode 
 // first, each fitting total offered to the list.
 struct TopQuery {
     const FiniteItems *fi;
-    uint32_t lo, hi;  // unused: every word
+    uint32_t lo, hi;  // the words 1..hi (lo unused)
     TopTotals *list;
 
     // The table level tests the count and the totals itself, each exactly:
@@ -344,10 +344,10 @@ void findWordsInParts(const FiniteItems &fi, TopTotals *q)
 
 }  // namespace
 
-// Fills the list over every word.  False when no word fits.
-bool findTopTotals(const FiniteItems &fi, TopTotals *q)
+bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
 {
     q->fi = &fi;
+    q->end = end;
     q->count = 0;
     q->reachedCeiling = false;
     if (fi.count == 0) {
@@ -358,12 +358,13 @@ bool findTopTotals(const FiniteItems &fi, TopTotals *q)
     if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
         return false;
     }
+    const bool bounded = end < fi.fullWord;
     if (fi.exact) {
-        TopQuery query{&fi, 0, 0, q};
-        walkView(query, false, false);
+        TopQuery query{&fi, 0, end, q};
+        walkView(query, false, bounded);
     } else {
-        InexactTopQuery query{{&fi, 0, 0, q}};
-        walkView(query, false, false);
+        InexactTopQuery query{{&fi, 0, end, q}};
+        walkView(query, false, bounded);
     }
     findWordsInParts(fi, q);
     return q->count > 0;

@@ -1,6 +1,7 @@
-// The list of the largest fitting totals, from one pass over every word.
+// The list of the largest fitting totals, from one pass over the words up
+// to some word (at first every word).
 //
-// The largest few distinct fitting totals over all words, each with the
+// The largest few distinct fitting totals over those words, each with the
 // smallest word and the last few words that reach it.  The search from the end asks for the
 // largest total below word v, then below an earlier word, and so on; on dense
 // sums each of those questions costs a scan of most high parts, while the
@@ -18,6 +19,7 @@ namespace subsetpick_detail {
 
 struct TopTotals {
     const FiniteItems *fi;
+    uint32_t end;  // the list is of the words 1..end
     double ceiling;
     int32_t count;
     bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
@@ -37,14 +39,17 @@ struct TopTotals {
 };
 
 
-// Fills the list over every word.  False when no word fits.
-bool findTopTotals(const FiniteItems &fi, TopTotals *q);
+// Fills the list over the words 1..end.  False when none of them fits.
+bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q);
 
-// largestTotalUpTo(fi, hi, total), answered from the list where it can be.
-bool largestTotalFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t hi, double *total);
+// The largest fitting total among the words 1..hi (hi <= top.end), from
+// the list alone: 1 with *total, 0 when none fits, -1 when the list does not
+// reach below hi.
+int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total);
 
-// findWord(fi, lo, hi, lowTotal, highTotal, forward, word) without a budget,
-// answered from the list when it holds every total of the range.
+// findWord(fi, lo, hi, lowTotal, highTotal, forward, word) without a budget
+// (hi <= top.end), answered from the list when it holds every total of the
+// range.
 bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, uint32_t hi,
                      double lowTotal, double highTotal, bool forward, uint32_t *word);
 

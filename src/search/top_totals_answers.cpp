@@ -7,24 +7,26 @@
 
 namespace subsetpick_detail {
 
-// largestTotalUpTo(fi, hi, total), answered from the list where it can be.
-bool largestTotalFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t hi, double *total)
+int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total)
 {
-    if (hi == 0) {
-        return false;
+    if (hi == 0 || top.count == 0) {
+        return 0;
     }
-    if (!top.reachedCeiling) {
-        for (int32_t i = 0; i < top.count; ++i) {
-            if (top.word[i] <= hi) {
-                *total = top.total[i];
-                return true;
-            }
-        }
-        if (top.count < kTopTotals) {
-            return false;  // the list holds every fitting total: none below hi
+    if (hi >= top.end) {
+        *total = top.total[0];
+        return 1;
+    }
+    if (top.reachedCeiling) {
+        return -1;  // only total[0] is known
+    }
+    for (int32_t i = 0; i < top.count; ++i) {
+        if (top.word[i] <= hi) {
+            *total = top.total[i];
+            return 1;
         }
     }
-    return largestTotalUpTo(fi, hi, total);
+    // A list that is not full holds every fitting total: none below hi.
+    return top.count < kTopTotals ? 0 : -1;
 }
 
 // findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
