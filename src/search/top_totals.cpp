@@ -5,6 +5,7 @@
 #include "search/literal_bounds.h"
 #include "search/low_tables.h"
 #include "search/table_walk.h"
+#include "search/thresholds.h"
 #include "search/word_queries.h"
 
 #include <cmath>
@@ -14,16 +15,17 @@ namespace subsetpick_detail {
 namespace {
 
 // Index of the total's entry, -1 when it is not listed.  inPart: `word`
-// is a high part's bits, which hold the total's smallest word so far.  (A
+// is a high part's bits, which hold the entry's smallest word so far.  (A
 // high part's bits are below each of its words, so the smaller of two
 // offers is the later one in the walk's order whatever their kind.)
 int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
 {
     int32_t i = 0;
-    while (i < q.count && q.total[i] > total) {
+    while (i < q.count && q.high[i] >= total) {
         ++i;
     }
-    if (i < q.count && q.total[i] == total) {
+    if (i > 0 && q.total[i - 1] <= total) {
+        --i;  // total lies in entry i
         if (word < q.word[i]) {
             q.word[i] = word;
             q.wordInPart[i] = inPart;
@@ -33,9 +35,14 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
     if (i == kTopTotals) {
         return -1;
     }
+    double low = total, high = total;
+    if (q.byClass) {
+        totalsRoundingLike(q.fi->target, total, &low, &high);
+    }
     const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
     for (int32_t j = last; j > i; --j) {
         q.total[j] = q.total[j - 1];
+        q.high[j] = q.high[j - 1];
         q.word[j] = q.word[j - 1];
         q.wordInPart[j] = q.wordInPart[j - 1];
         for (int32_t s = 0; s < kSlotCount; ++s) {
@@ -44,7 +51,8 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
         q.lastCount[j] = q.lastCount[j - 1];
         q.moreWords[j] = q.moreWords[j - 1];
     }
-    q.total[i] = total;
+    q.total[i] = low;
+    q.high[i] = high;
     q.word[i] = word;
     q.wordInPart[i] = inPart;
     q.lastCount[i] = 0;
@@ -82,6 +90,17 @@ void addLastWord(TopTotals &q, int32_t i, uint32_t word)
 bool belowTopTotals(const TopTotals &q, double total)
 {
     return q.count == kTopTotals && total < q.total[kTopTotals - 1];
+}
+
+// Whether [low, high] lies inside one entry of the list.
+bool insideListedEntry(const TopTotals &q, double low, double high)
+{
+    for (int32_t i = 0; i < q.count; ++i) {
+        if (q.total[i] <= low && high <= q.high[i]) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The entry's last words are all taken from high parts before n's: the
@@ -225,12 +244,20 @@ struct TopQuery {
                 }
                 // The stretch of this total: on the exact path one running
                 // total, whose words are in ascending order, so its first
-                // word is the smallest; otherwise several running totals
-                // may round to it, and the smallest of its words is looked
-                // up at the end of the pass, in the last high part.
-                const int32_t r = firstNotBelow(order, from, i, n.hp, total);
-                const int32_t entry = exact ? addTopTotal(q, total, n.word | order.word(r), false)
-                                            : addTopTotal(q, total, n.word, true);
+                // word is the smallest; otherwise the stretch of its entry,
+                // of several running totals, and the smallest of its words
+                // is looked up at the end of the pass, in the last high part.
+                int32_t r, entry;
+                if (exact) {
+                    r = firstNotBelow(order, from, i, n.hp, total);
+                    entry = addTopTotal(q, total, n.word | order.word(r), false);
+                } else {
+                    entry = addTopTotal(q, total, n.word, true);
+                    if (entry < 0) {
+                        break;  // below every entry of a full list, like all that follow
+                    }
+                    r = firstNotBelow(order, from, i, n.hp, q.total[entry]);
+                }
                 if (entry >= 0 && !exact && filledByEarlierParts(q, entry, n)) {
                     q.moreWords[entry] = true;
                 } else if (entry >= 0) {
@@ -255,7 +282,7 @@ struct InexactTopQuery : TopQuery {
     static constexpr bool kCoversNodes = true;
 
     // A node whose literal bounds (literalBoundsBelow) put it above the
-    // target or below the list's cut-off, or that has one total, listed
+    // target or below the list's cut-off, or inside one entry, listed
     // with its last words from larger words already: the node adds only
     // that there are more, and the smallest word so far.  Where items near
     // 1e20 leave few distinct totals, this spares the pass nearly every
@@ -280,20 +307,22 @@ struct InexactTopQuery : TopQuery {
         if (low - f.margin > f.target || high + f.margin < cutOff) {
             return true;  // the node bounds decide (mayReach)
         }
-        if (!literalBoundsMayDecide(f, low, high, cutOff)) {
-            return false;
-        }
-        double lowest, highest;
-        uint32_t smallest;
-        literalBoundsBelow(f, k, word, jlo, jhi, &lowest, &highest, &smallest);
-        if (lowest > fi->target || belowTopTotals(q, highest)) {
-            return true;
-        }
-        if (!(lowest == highest)) {
-            return false;
+        // The node bounds may already lie inside one entry (a float's worth
+        // of remainders beside 1e20 spans every sum of the small items);
+        // else the literal bounds, where they may decide more.
+        double lowest = low - f.margin, highest = high + f.margin;
+        uint32_t smallest = word | ((1u << jlo) - 1u);  // jlo <= open < 32
+        if (!insideListedEntry(q, lowest, highest)) {
+            if (!literalBoundsMayDecide(f, low, high, cutOff)) {
+                return false;
+            }
+            literalBoundsBelow(f, k, word, jlo, jhi, &lowest, &highest, &smallest);
+            if (lowest > fi->target || belowTopTotals(q, highest)) {
+                return true;
+            }
         }
         for (int32_t i = 0; i < q.count; ++i) {
-            if (q.total[i] == lowest) {
+            if (q.total[i] <= lowest && highest <= q.high[i]) {
                 if (q.lastCount[i] < kSlotCount) {
                     return false;
                 }
@@ -306,8 +335,8 @@ struct InexactTopQuery : TopQuery {
     }
 };
 
-// The smallest word of each total for which the pass kept only its high
-// part: the total's words of an allowed count in that high part, one
+// The smallest word of each entry for which the pass kept only its high
+// part: the entry's words of an allowed count in that high part, one
 // stretch of each count's sorted list.
 void findWordsInParts(const FiniteItems &fi, TopTotals *q)
 {
@@ -328,11 +357,10 @@ void findWordsInParts(const FiniteItems &fi, TopTotals *q)
         int32_t jlo, jhi;
         openCounts(fi, t.bits, chosen, &jlo, &jhi);
         const HighPart hp(fi, part, t.bits, sum);
-        const double total = q->total[i];
         uint32_t lowest = 0xFFFFFFFFu;
         forEachStretch(t, jlo, jhi, [&](const auto &order, int32_t from, int32_t to) {
-            const int32_t r = firstNotBelow(order, from, to, hp, total);
-            const int32_t end = firstAbove(order, r, to, hp, total);
+            const int32_t r = firstNotBelow(order, from, to, hp, q->total[i]);
+            const int32_t end = firstAbove(order, r, to, hp, q->high[i]);
             for (int32_t j = r; j < end; ++j) {
                 lowest = order.word(j) < lowest ? order.word(j) : lowest;
             }
@@ -348,6 +376,7 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
 {
     q->fi = &fi;
     q->end = end;
+    q->byClass = !fi.exact;
     q->count = 0;
     q->reachedCeiling = false;
     if (fi.count == 0) {

@@ -17,25 +17,36 @@
 
 namespace subsetpick_detail {
 
+//
+// On inexact sums an entry is a class of totals rather than one total: the
+// totals whose remainders round to one float, which the walk cannot tell
+// apart except where a bound falls inside the class.  Beside tiny items a
+// float's worth of remainders holds many distinct totals (1e-10 among
+// cents), and a list of distinct totals would end within one float; a list
+// of classes reaches down as many floats as it has entries.
 struct TopTotals {
     const FiniteItems *fi;
     uint32_t end;  // the list is of the words 1..end
+    bool byClass;  // entries are classes of totals (inexact sums)
     double ceiling;
     int32_t count;
     bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
-    double total[kTopTotals];  // descending, distinct
-    uint32_t word[kTopTotals];  // smallest word with that total
+    // Entry i holds the totals in [total[i], high[i]] (one total unless by
+    // class), descending and disjoint.
+    double total[kTopTotals];
+    double high[kTopTotals];
+    uint32_t word[kTopTotals];  // smallest word with a total of the entry
     // While the pass runs: word[i] holds only the bits of the high part
     // that has the smallest word, whose low bits are looked up once, at the
     // end (on inexact sums a high part's words of one total are spread over
     // many running totals, and the walk meets high parts from the largest
     // down, so each later one replaces the last).
     bool wordInPart[kTopTotals];
-    // The largest words with that total, descending: the search from the end
-    // takes up to five of them one after another.
+    // The largest words with a total of the entry, descending: the search
+    // from the end takes up to five of them one after another.
     uint32_t lastWords[kTopTotals][kSlotCount];
     int32_t lastCount[kTopTotals];
-    bool moreWords[kTopTotals];  // words with that total below lastWords
+    bool moreWords[kTopTotals];  // words of the entry below lastWords
 };
 
 
