@@ -56,13 +56,16 @@ struct TableQueries {
         // question and, on dense sums, most of the next ones.
         return findTopTotals(*fi, hi, &top) && largestTotalInList(top, hi, total) > 0;
     }
-    // On the inexact path near a grid the list of top totals holds
-    // distinct literal totals, and where many words lie within a rounding
-    // of each other (a tiny item among integers) filling it visits nearly
-    // every high part.  The float of the smallest remainder rarely needs the largest
-    // total to the last bit: a search to within a slack far below a float's
-    // spacing comes first, and the list only where that leaves the float
-    // open.  Without the list, each find is its own search.
+    // On the inexact path near a grid, where many words lie within a
+    // rounding of each other (a tiny item among integers), filling the list
+    // of top totals visits nearly every high part.  The float of the
+    // smallest remainder rarely needs the largest total to the last bit: a
+    // search to within a slack far below a float's spacing comes first, and
+    // the list only where that leaves the float open.  Without the list,
+    // each find is its own search.  Where the slack is as wide as the
+    // remainder's float spacing (cents of both signs beside tiny items), that
+    // search cannot end early and decides nothing: it is given a budget of
+    // nodes, past which the list is filled instead.
     bool smallestRemainder(uint32_t hi, float *rounded)
     {
         if (nearGridWithoutList()) {
@@ -70,13 +73,15 @@ struct TableQueries {
             // Past the margin of the bounds and, near a grid, past the band
             // of one multiple, so that the search ends at the grid's ceiling.
             const double slack = std::fmax(4.0 * fi->margin, 2.5 * fi->gridBand);
-            if (!largestTotalNear(*fi, hi, slack, &low, &high)) {
+            NodeBudget budget{kNearGridBudget, false};
+            if (largestTotalNear(*fi, hi, slack, &budget, &low, &high)) {
+                const float fromLow = static_cast<float>(fi->target - low);
+                if (fromLow == static_cast<float>(fi->target - high)) {
+                    *rounded = fromLow;
+                    return true;
+                }
+            } else if (!budget.exhausted) {
                 return false;
-            }
-            const float fromLow = static_cast<float>(fi->target - low);
-            if (fromLow == static_cast<float>(fi->target - high)) {
-                *rounded = fromLow;
-                return true;
             }
         }
         double total;

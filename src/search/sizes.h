@@ -49,6 +49,14 @@ constexpr int32_t kBuckets = SUBSETPICK_FAST_BUCKETS;
 #endif
 constexpr int64_t kEarlyStopBudget = SUBSETPICK_FAST_EARLY_BUDGET;
 
+// Nodes the search for the largest total to within a slack may visit, on
+// inexact sums near a grid, before the list of top totals is filled
+// instead (a few percent of a pass over every high part).
+#ifndef SUBSETPICK_FAST_NEAR_GRID_BUDGET
+#define SUBSETPICK_FAST_NEAR_GRID_BUDGET 65536
+#endif
+constexpr int64_t kNearGridBudget = SUBSETPICK_FAST_NEAR_GRID_BUDGET;
+
 // Distinct largest fitting totals listed by the pass over every word.
 #ifndef SUBSETPICK_FAST_TOP_TOTALS
 #define SUBSETPICK_FAST_TOP_TOTALS 8
@@ -112,6 +120,7 @@ static_assert(kLowBits >= 1 && kLowBits <= 16, "low words are held in uint16_t")
 static_assert(kLowTableItems > kLowBits, "a table node needs at least one high item above it");
 static_assert(kBuckets >= 1 && kBuckets < kLowWords * 16, "buckets");
 static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at least");
+static_assert(kNearGridBudget >= 1, "the search within a slack visits the root at least");
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");

@@ -120,13 +120,17 @@ struct MaxQuery {
     double best;
     double ceiling;  // no total can exceed this and still fit: reaching it ends the search
     double slack;    // a node that cannot pass best + slack is left out (0: the exact largest)
+    NodeBudget *budget;  // null: no limit
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr bool kFirstLimitStrict = true;
     static constexpr bool kCoversNodes = false;
 
     bool setFirst() const { return true; }
-    bool stopped() const { return haveBest && best + slack >= ceiling; }
+    bool stopped()
+    {
+        return (haveBest && best + slack >= ceiling) || (budget != nullptr && !budget->spend());
+    }
     bool atWord(uint32_t, double total)
     {
         if (total <= fi->target && (!haveBest || total > best)) {
@@ -185,8 +189,10 @@ struct MaxQuery {
 
 }  // namespace
 
-// The largest fitting total up to hi, to within `slack` (0: exactly).
-static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, double *best)
+// The largest fitting total up to hi, to within `slack` (0: exactly);
+// false also when the budget ran out.
+static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, NodeBudget *budget,
+                          double *best)
 {
     if (fi.count == 0 || hi == 0) {
         return false;
@@ -196,20 +202,21 @@ static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, doub
     if (!snapToSteps(fi, &floorTotal, &ceiling)) {
         return false;
     }
-    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, slack};
+    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, slack, budget};
     walkView(q, false, true);
     *best = q.best;
-    return q.haveBest;
+    return q.haveBest && !(budget != nullptr && budget->exhausted);
 }
 
 bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total)
 {
-    return largestWithin(fi, hi, 0.0, total);
+    return largestWithin(fi, hi, 0.0, nullptr, total);
 }
 
-bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *low, double *high)
+bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, NodeBudget *budget,
+                      double *low, double *high)
 {
-    if (!largestWithin(fi, hi, slack, low)) {
+    if (!largestWithin(fi, hi, slack, budget, low)) {
         return false;
     }
     // Every node left out had no total above best + slack when it was, and

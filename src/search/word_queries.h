@@ -38,8 +38,10 @@ bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total);
 // the best so far by more: *low is the literal total of such a word, and
 // none has a total above *high (about *low + slack).  Where many words lie
 // within a rounding of each other (a tiny item among integers) only the
-// first of them is visited.
-bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, double *low, double *high);
+// first of them is visited.  False when no word fits, or when the budget
+// (null: none) ran out first (then budget->exhausted).
+bool largestTotalNear(const FiniteItems &fi, uint32_t hi, double slack, NodeBudget *budget,
+                      double *low, double *high);
 
 }  // namespace subsetpick_detail
 
