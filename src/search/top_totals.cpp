@@ -258,7 +258,7 @@ struct TopQuery {
                     }
                     r = firstNotBelow(order, from, i, n.hp, q.total[entry]);
                 }
-                if (entry >= 0 && !exact && filledByEarlierParts(q, entry, n)) {
+                if (entry >= 0 && filledByEarlierParts(q, entry, n)) {
                     q.moreWords[entry] = true;
                 } else if (entry >= 0) {
                     const int32_t first = exact && i - r > kSlotCount ? i - kSlotCount : r;
