@@ -1,14 +1,114 @@
 // Building the sorted tables of the lowest positions; see low_tables.h.
 #include "search/low_tables.h"
 
+#include "search/noinline.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace subsetpick_detail {
 
+namespace {
+
+// The smallest number of decimal places d such that every item is the float
+// nearest to some n / 10^d (the division rounded once more to float: a
+// rare miss only leaves a place more or the grid out); 10^d, or 0.
+double decimalScale(const FiniteItems &fi)
+{
+    double scale = 1.0;
+    for (int32_t d = 0; d <= kMaxDecimals; ++d, scale *= 10.0) {
+        bool all = true;
+        for (int32_t k = 0; all && k < fi.count; ++k) {
+            const double n = std::nearbyint(fi.value[k] * scale);
+            all = static_cast<float>(n / scale) == static_cast<float>(fi.value[k]);
+        }
+        if (all) {
+            return scale;
+        }
+    }
+    return 0.0;
+}
+
+// The grid's bounds (low_tables.h), exact path only.  Each item's error is
+// e = v - n / 10^d, formed as (v * 10^d - n) / 10^d: v * 10^d errs by half
+// an ulp, the subtraction is exact (the two are close), the division errs
+// by half an ulp of e, so e errs by less than 2^-52 |v|, and the sums of
+// the errors' parts by less than 2^-51 of the items' magnitudes, M.  The
+// bounds widen by 2^-48 M, then round outward to multiples of the unit
+// (each checked with the product the test forms).  No grid when every
+// error is zero (the step says all the grid could) or when the errors of
+// the whole view span half a grid step or more.
+double itemError(double v, double scale)
+{
+    return (v * scale - std::nearbyint(v * scale)) / scale;
+}
+
+void gridBounds(const FiniteItems &fi, LowTables *t)
+{
+    t->gridScale = 0.0;
+    const double scale = fi.exact ? decimalScale(fi) : 0.0;
+    if (!(scale > 0.0)) {
+        return;
+    }
+    // The sums over the whole view first, for the unit; then those of each
+    // count of open positions, the errors formed again in the same way.
+    double low = 0.0, high = 0.0, magnitude = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        const double e = itemError(fi.value[k], scale);
+        low += std::fmin(e, 0.0);
+        high += std::fmax(e, 0.0);
+        magnitude += std::fabs(fi.value[k]);
+    }
+    const double margin = std::ldexp(magnitude, -48);
+    if ((low == 0.0 && high == 0.0) || !((high - low + 2.0 * margin) * scale < 0.5)) {
+        return;
+    }
+    // Multiples of the unit up to 120 reach both ends; one more rounds up.
+    const double unit = std::fmax(high + margin, margin - low) / 120.0;
+    low = 0.0;
+    high = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        const double e = itemError(fi.value[k], scale);
+        low += std::fmin(e, 0.0);
+        high += std::fmax(e, 0.0);
+        const int32_t open = k + 1;
+        if (open < t->bits) {
+            continue;
+        }
+        int32_t up = static_cast<int32_t>(std::ceil((high + margin) / unit));
+        while (static_cast<double>(up) * unit < high + margin) {
+            ++up;
+        }
+        int32_t down = static_cast<int32_t>(std::floor((low - margin) / unit));
+        while (static_cast<double>(down) * unit > low - margin) {
+            --down;
+        }
+        t->gridHigh[open - t->bits] = static_cast<int8_t>(up);
+        t->gridLow[open - t->bits] = static_cast<int8_t>(down);
+    }
+    t->gridUnit = unit;
+    t->gridScale = scale;
+}
+
+}  // namespace
+
+SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, double sum,
+                                           double low, double high)
+{
+    const int32_t level = open - t.bits;
+    const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) *
+                     t.gridScale;
+    const double y = (high - sum - static_cast<double>(t.gridLow[level]) * t.gridUnit) *
+                     t.gridScale;
+    constexpr double kSlack = 0x1p-40;
+    return std::ceil(x - kSlack * (std::fabs(x) + 1.0)) >
+           std::floor(y + kSlack * (std::fabs(y) + 1.0));
+}
+
 void buildLowTables(const FiniteItems &fi, LowTables *t)
 {
     t->bits = 0;
+    t->gridScale = 0.0;
     if (fi.count < kLowTableItems) {
         return;
     }
@@ -55,20 +155,11 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
             j = from;
         }
     }
-    int32_t start[kLowBits + 2] = {};
-    for (int32_t w = 0; w < words; ++w) {
-        ++start[bitCount(static_cast<uint32_t>(w)) + 1];
-    }
-    for (int32_t j = 1; j <= bits + 1; ++j) {
-        start[j] += start[j - 1];
-    }
-    for (int32_t j = 0; j <= bits + 1; ++j) {
-        t->countStart[j] = start[j];
-    }
     // Stable distribution of the sorted order keeps each count group sorted.
+    CountStarts start = kCountStart;
     for (int32_t i = 0; i < words; ++i) {
         const uint16_t w = t->byTotal[i];
-        t->byCount[start[bitCount(w)]++] = static_cast<uint16_t>(i);
+        t->byCount[start.at[bitCount(w)]++] = static_cast<uint16_t>(i);
     }
     t->bits = bits;
     t->bucketWidth = 0.0;
@@ -88,6 +179,7 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
         t->bucketWidth = width;
         t->bucketScale = 1.0 / width;
     }
+    gridBounds(fi, t);
 }
 
 }  // namespace subsetpick_detail

@@ -15,6 +15,7 @@
 #include "search/finite_items.h"
 #include "search/sizes.h"
 
+#include <cmath>
 #include <cstdint>
 
 // The searches below are inlined into each table level, whatever the
@@ -28,14 +29,30 @@
 
 namespace subsetpick_detail {
 
+// Where the stretch of each item count starts in byCount: the number of
+// words of kLowBits bits with fewer than j set, the same for every table.
+struct CountStarts {
+    int32_t at[kLowBits + 2];
+};
+constexpr CountStarts makeCountStarts()
+{
+    CountStarts s{};
+    int64_t choose = 1;  // C(kLowBits, j)
+    for (int32_t j = 0; j <= kLowBits; ++j) {
+        s.at[j + 1] = s.at[j] + static_cast<int32_t>(choose);
+        choose = choose * (kLowBits - j) / (j + 1);
+    }
+    return s;
+}
+inline constexpr CountStarts kCountStart = makeCountStarts();
+static_assert(kCountStart.at[kLowBits + 1] == kLowWords, "every low word has a count");
+
 struct LowTables {
-    int32_t bits;                  // 0: no tables
     // The running totals themselves in sorted order, so that a search
     // reads one array instead of going through the word at each rank.
     double sorted[kLowWords];      // running total of the low word at each rank
     uint16_t byTotal[kLowWords];   // all low words, by running total (rank -> word)
     uint16_t byCount[kLowWords];   // ranks, by item count of their word, then rank
-    int32_t countStart[kLowBits + 2];
     // bucketStart[b] is the first rank in byTotal whose
     // running total is not below bucketLow + b * bucketWidth.  A search
     // starts from the bucket of its key and checks the two ends it relies
@@ -43,7 +60,17 @@ struct LowTables {
     double bucketLow;
     double bucketWidth;  // 0: no buckets
     double bucketScale;  // 1 / bucketWidth: a bucket is found by a product
+    // The decimal grid (see gridExcludes): 10^d, 0 when the items are not
+    // decimals of d places or the grid tells nothing; and the unit of the
+    // bounds on the open items' errors, for each count of open positions
+    // from bits up (small integers, so that the bounds of every level fit
+    // the room the tables leave).
+    double gridScale;
+    double gridUnit;
     uint16_t bucketStart[kBuckets + 1];
+    int8_t gridLow[kGridLevels];
+    int8_t gridHigh[kGridLevels];
+    int32_t bits;                  // 0: no tables
 };
 
 static_assert(sizeof(LowTables) <= kLowTablesBytes, "the stack budget counts the tables in full");
@@ -93,7 +120,7 @@ struct HighPart {
 
 // The two orderings a search runs over.  Index i of the whole sorted list
 // is rank i; index i of byCount is the rank byCount[i], and the stretch of
-// one item count is [countStart[j], countStart[j + 1]).  Each gives the
+// one item count is [kCountStart.at[j], kCountStart.at[j + 1]).  Each gives the
 // running total and the low word at an index; which one a search reads is
 // fixed when it is compiled, so that no test of it is left in the loops.
 struct WholeList {
@@ -231,6 +258,31 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
     return firstReaching<false>(order, from, to, hp, limit);
 }
 
+// The decimal grid.  Amounts are mostly decimals of a few places (prices,
+// tenths), each stored as the float nearest to n / 10^d: v = n / 10^d + e,
+// e at most half an ulp of v.  A word's exact total is then N / 10^d plus
+// the sum of its items' errors, N an integer; below a node the chosen
+// items' sum is fixed and the open items' errors lie between the sums of
+// their negative and of their positive errors, so every total the node can
+// reach is within those bounds of sum plus a multiple of 10^-d.  On dense
+// sums of decimals the totals a query wants (the largest few below a target
+// off the grid, one total exactly) are all near one multiple, with errors
+// that few words reach: where no multiple of 10^-d lies within the bounds
+// of [low, high] - sum, the node has no total in [low, high], though its
+// totals span far more than that range.  The bounds hold the errors'
+// roundings (gridBounds); x and y below err by far less than 2^-40 of their
+// size plus one, given that the bounds of the whole view span less than
+// 10^-d.  Infinite or NaN ranges give no integer test that passes.
+// (The arithmetic is out of line, so that the frames of the walk that
+// inline the test stay as small as without it.)
+bool gridExcludesRange(const LowTables &t, int32_t open, double sum, double low, double high);
+
+inline bool gridExcludes(const LowTables *t, int32_t open, double sum, double low, double high)
+{
+    return t != nullptr && t->gridScale > 0.0 && open >= t->bits &&
+           gridExcludesRange(*t, open, sum, low, high);
+}
+
 // The stretches of the orderings to look at for low counts jlo..jhi: the
 // whole sorted list when every count is allowed, else one group per count.
 // `visit` is a generic lambda, compiled once per ordering.
@@ -242,7 +294,7 @@ inline void forEachStretch(const LowTables &t, int32_t jlo, int32_t jhi, Visit v
         return;
     }
     for (int32_t j = jlo; j <= jhi; ++j) {
-        visit(OneCount{&t}, t.countStart[j], t.countStart[j + 1]);
+        visit(OneCount{&t}, kCountStart.at[j], kCountStart.at[j + 1]);
     }
 }
 

@@ -115,6 +115,11 @@ constexpr int32_t kRemainderQueries = 16;
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
 
+// Decimal places tried for the grid of the amounts (low_tables.h), and its
+// levels: one for each count of open positions from kLowBits to kMaxItems.
+constexpr int32_t kMaxDecimals = 6;
+constexpr int32_t kGridLevels = kMaxItems - kLowBits + 1;
+
 static_assert(kPlainWalkItems >= 1 && kPlainWalkItems <= kMaxItems, "walk cut-over");
 static_assert(kLowBits >= 1 && kLowBits <= 16, "low words are held in uint16_t");
 static_assert(kLowTableItems > kLowBits, "a table node needs at least one high item above it");
@@ -136,7 +141,7 @@ static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entr
 // 64-bit DLL (tests/test_small_stack.cpp, the Windows small-stack test).
 constexpr int64_t kStackPromise = 64 * 1024;
 constexpr int64_t kLowTablesBytes =
-    int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + (kLowBits + 2) * 4 + 64;
+    int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + kGridLevels * 2 + 64;
 constexpr int64_t kRestOfSearchBytes = 12 * 1024;
 static_assert(kLowTablesBytes + kRestOfSearchBytes <= kStackPromise,
               "the low tables and the search must fit the 64 KiB stack promise");

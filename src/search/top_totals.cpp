@@ -28,7 +28,9 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
         --i;  // total lies in entry i
         if (word < q.word[i]) {
             q.word[i] = word;
-            q.wordInPart[i] = inPart;
+            // On the exact path a total whose smallest word is left to the
+            // end of the pass keeps it so.
+            q.wordInPart[i] = inPart || (q.fi->exact && q.wordInPart[i]);
         }
         return i;
     }
@@ -118,12 +120,45 @@ struct TopQuery {
     const FiniteItems *fi;
     uint32_t lo, hi;  // the words 1..hi (lo unused)
     TopTotals *list;
+    double from;  // exact path: a word below it cannot change the list (see raiseFrom)
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
     static constexpr bool kBoundsAtHighParts = false;
     static constexpr bool kFirstLimitStrict = true;
-    static constexpr bool kCoversNodes = false;  // see InexactTopQuery
+    static constexpr bool kCoversNodes = true;  // see also InexactTopQuery
+
+    // On dense sums of decimals the few totals that can still change the
+    // list are out of reach of most nodes (the grid holds only on the
+    // exact path).
+    bool covers(int32_t k, uint32_t, int32_t, double sum) const
+    {
+        return gridExcludes(fi->low, k + 1, sum, from, list->ceiling);
+    }
+    // Exact path, after each change of the list.  A listed total with all
+    // its last words and more below them learns from a later word, which is
+    // smaller than every word met so far, only a smaller first word; where
+    // the lowest listed totals are consecutive multiples of the step (no
+    // total lies between them) and each is so, no word with one of them can
+    // change the list but by its first word, and the pass looks only for
+    // totals above them.  Their first words are found after the pass, by a
+    // search forward (findWordsInParts).
+    SUBSETPICK_NOINLINE void raiseFrom()
+    {
+        TopTotals &q = *list;
+        if (!fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
+            q.count < kTopTotals) {
+            return;  // no node would be left out for it
+        }
+        double low = q.total[kTopTotals - 1];
+        for (int32_t i = kTopTotals - 1; i >= 0 && q.total[i] == low &&
+                                         q.lastCount[i] == kSlotCount && q.moreWords[i];
+             --i) {
+            q.wordInPart[i] = true;
+            low += fi->step;  // exact: a multiple of the step inside the span
+        }
+        from = low;
+    }
 
     bool setFirst() const { return true; }
     bool stopped() const { return list->reachedCeiling; }
@@ -133,6 +168,7 @@ struct TopQuery {
             const int32_t entry = addTopTotal(*list, total, word, false);
             if (entry >= 0) {
                 addLastWord(*list, entry, word);
+                raiseFrom();
             }
         }
         return list->reachedCeiling;
@@ -152,11 +188,11 @@ struct TopQuery {
 
     bool atHighPart(const HighPartNode &n)
     {
-        if (n.hp.exact && list->count == kTopTotals && !(n.jlo == 0 && n.jhi == n.t.bits) &&
-            scanDown(n)) {
-            return list->reachedCeiling;
+        if (!(n.hp.exact && list->count == kTopTotals && !(n.jlo == 0 && n.jhi == n.t.bits) &&
+              scanDown(n))) {
+            searchPerCount(n);
         }
-        searchPerCount(n);
+        raiseFrom();
         return list->reachedCeiling;
     }
 
@@ -335,41 +371,6 @@ struct InexactTopQuery : TopQuery {
     }
 };
 
-// The smallest word of each entry for which the pass kept only its high
-// part: the entry's words of an allowed count in that high part, one
-// stretch of each count's sorted list.
-void findWordsInParts(const FiniteItems &fi, TopTotals *q)
-{
-    for (int32_t i = 0; i < q->count; ++i) {
-        if (!q->wordInPart[i]) {
-            continue;
-        }
-        const LowTables &t = *fi.low;  // only a high part leaves its bits
-        const uint32_t part = q->word[i];
-        double sum = 0.0;  // as the walk adds it, from the top
-        int32_t chosen = 0;
-        for (int32_t k = fi.count - 1; k >= t.bits; --k) {
-            if ((part >> k) & 1u) {
-                sum += fi.value[k];
-                ++chosen;
-            }
-        }
-        int32_t jlo, jhi;
-        openCounts(fi, t.bits, chosen, &jlo, &jhi);
-        const HighPart hp(fi, part, t.bits, sum);
-        uint32_t lowest = 0xFFFFFFFFu;
-        forEachStretch(t, jlo, jhi, [&](const auto &order, int32_t from, int32_t to) {
-            const int32_t r = firstNotBelow(order, from, to, hp, q->total[i]);
-            const int32_t end = firstAbove(order, r, to, hp, q->high[i]);
-            for (int32_t j = r; j < end; ++j) {
-                lowest = order.word(j) < lowest ? order.word(j) : lowest;
-            }
-        });
-        q->word[i] = part | lowest;
-        q->wordInPart[i] = false;
-    }
-}
-
 }  // namespace
 
 bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
@@ -389,10 +390,10 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
     }
     const bool bounded = end < fi.fullWord;
     if (fi.exact) {
-        TopQuery query{&fi, 0, end, q};
+        TopQuery query{&fi, 0, end, q, -INFINITY};
         walkView(query, false, bounded);
     } else {
-        InexactTopQuery query{{&fi, 0, end, q}};
+        InexactTopQuery query{{&fi, 0, end, q, -INFINITY}};
         walkView(query, false, bounded);
     }
     findWordsInParts(fi, q);

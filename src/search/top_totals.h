@@ -40,7 +40,9 @@ struct TopTotals {
     // that has the smallest word, whose low bits are looked up once, at the
     // end (on inexact sums a high part's words of one total are spread over
     // many running totals, and the walk meets high parts from the largest
-    // down, so each later one replaces the last).
+    // down, so each later one replaces the last).  On the exact path: the
+    // pass stopped looking at the words of this total, and its smallest
+    // word is searched for at the end.
     bool wordInPart[kTopTotals];
     // The largest words with a total of the entry, descending: the search
     // from the end takes up to five of them one after another.
@@ -51,7 +53,11 @@ struct TopTotals {
 
 
 // Fills the list over the words 1..end.  False when none of them fits.
+// (findWordsInParts completes the pass's first words.)
 bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q);
+
+// The pass's end: the smallest word of each total flagged by wordInPart.
+void findWordsInParts(const FiniteItems &fi, TopTotals *q);
 
 // The largest fitting total among the words 1..hi (hi <= top.end), from
 // the list alone: 1 with *total, 0 when none fits, -1 when the list does not

@@ -1,11 +1,58 @@
 // The questions the list of top totals answers without a search, and the
-// search each falls back to where the list does not cover the question; see
-// top_totals.h.
+// search each falls back to where the list does not cover the question; and
+// the first words the pass leaves to its end; see top_totals.h.
 #include "search/top_totals.h"
 
+#include "search/low_tables.h"
 #include "search/word_queries.h"
 
 namespace subsetpick_detail {
+
+// The smallest word of each entry for which the pass kept only its high
+// part: the entry's words of an allowed count in that high part, one
+// stretch of each count's sorted list.  On the exact path, a total whose
+// words the pass stopped looking at: the first word of it in the words of
+// the pass.
+void findWordsInParts(const FiniteItems &fi, TopTotals *q)
+{
+    for (int32_t i = 0; i < q->count; ++i) {
+        if (!q->wordInPart[i]) {
+            continue;
+        }
+        if (fi.exact) {
+            uint32_t first;
+            if (findWord(fi, 1, q->end, q->total[i], q->total[i], true, &first, nullptr) ==
+                SearchResult::Found) {
+                q->word[i] = first;  // always: the total's last words are among them
+            }
+            q->wordInPart[i] = false;
+            continue;
+        }
+        const LowTables &t = *fi.low;  // only a high part leaves its bits
+        const uint32_t part = q->word[i];
+        double sum = 0.0;  // as the walk adds it, from the top
+        int32_t chosen = 0;
+        for (int32_t k = fi.count - 1; k >= t.bits; --k) {
+            if ((part >> k) & 1u) {
+                sum += fi.value[k];
+                ++chosen;
+            }
+        }
+        int32_t jlo, jhi;
+        openCounts(fi, t.bits, chosen, &jlo, &jhi);
+        const HighPart hp(fi, part, t.bits, sum);
+        uint32_t lowest = 0xFFFFFFFFu;
+        forEachStretch(t, jlo, jhi, [&](const auto &order, int32_t from, int32_t to) {
+            const int32_t r = firstNotBelow(order, from, to, hp, q->total[i]);
+            const int32_t end = firstAbove(order, r, to, hp, q->high[i]);
+            for (int32_t j = r; j < end; ++j) {
+                lowest = order.word(j) < lowest ? order.word(j) : lowest;
+            }
+        });
+        q->word[i] = part | lowest;
+        q->wordInPart[i] = false;
+    }
+}
 
 int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total)
 {

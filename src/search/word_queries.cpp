@@ -24,7 +24,7 @@ struct RangeQuery {
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr bool kFirstLimitStrict = false;
-    static constexpr bool kCoversNodes = false;
+    static constexpr bool kCoversNodes = true;
 
     bool setFirst() const { return !forward; }
     // Running out unwinds at once; findWord reports the budget exhausted.
@@ -38,6 +38,12 @@ struct RangeQuery {
         return false;
     }
     bool mayReach(double low, double high) const { return !(high < lowTotal || low > highTotal); }
+    // On dense sums of decimals a narrow range is out of reach of most
+    // nodes whose bounds straddle it.
+    bool covers(int32_t k, uint32_t, int32_t, double sum) const
+    {
+        return gridExcludes(fi->low, k + 1, sum, lowTotal, highTotal);
+    }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
     double firstLimit() const { return lowTotal; }
@@ -124,7 +130,7 @@ struct MaxQuery {
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr bool kFirstLimitStrict = true;
-    static constexpr bool kCoversNodes = false;
+    static constexpr bool kCoversNodes = false;  // see ExactMaxQuery
 
     bool setFirst() const { return true; }
     bool stopped()
@@ -187,6 +193,18 @@ struct MaxQuery {
     }
 };
 
+// The same on the exact path, which also leaves out the nodes the grid of
+// the decimals puts below the best (a query of its own, so that the walk on
+// inexact sums, the deepest, keeps its frames).
+struct ExactMaxQuery : MaxQuery {
+    static constexpr bool kCoversNodes = true;
+
+    bool covers(int32_t k, uint32_t, int32_t, double sum) const
+    {
+        return haveBest && gridExcludes(fi->low, k + 1, sum, best + fi->step, ceiling);
+    }
+};
+
 }  // namespace
 
 // The largest fitting total up to hi, to within `slack` (0: exactly);
@@ -201,6 +219,12 @@ static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, Node
     double ceiling = fi.target;
     if (!snapToSteps(fi, &floorTotal, &ceiling)) {
         return false;
+    }
+    if (fi.exact && slack == 0.0 && budget == nullptr) {
+        ExactMaxQuery q{{&fi, 0, hi, false, 0.0, ceiling, slack, nullptr}};
+        walkView(q, false, true);
+        *best = q.best;
+        return q.haveBest;
     }
     MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, slack, budget};
     walkView(q, false, true);
