@@ -57,6 +57,14 @@ constexpr int64_t kEarlyStopBudget = SUBSETPICK_FAST_EARLY_BUDGET;
 #endif
 constexpr int64_t kNearGridBudget = SUBSETPICK_FAST_NEAR_GRID_BUDGET;
 
+// Nodes the searches for the first words of the totals that the pass for
+// the top totals stopped looking at may visit, all together, before the
+// pass is made again without leaving them out.
+#ifndef SUBSETPICK_FAST_RAISED_WORDS_BUDGET
+#define SUBSETPICK_FAST_RAISED_WORDS_BUDGET 262144
+#endif
+constexpr int64_t kRaisedWordsBudget = SUBSETPICK_FAST_RAISED_WORDS_BUDGET;
+
 // Distinct largest fitting totals listed by the pass over every word.
 #ifndef SUBSETPICK_FAST_TOP_TOTALS
 #define SUBSETPICK_FAST_TOP_TOTALS 8
@@ -125,7 +133,7 @@ static_assert(kLowBits >= 1 && kLowBits <= 16, "low words are held in uint16_t")
 static_assert(kLowTableItems > kLowBits, "a table node needs at least one high item above it");
 static_assert(kBuckets >= 1 && kBuckets < kLowWords * 16, "buckets");
 static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at least");
-static_assert(kNearGridBudget >= 1, "the search within a slack visits the root at least");
+static_assert(kNearGridBudget >= 1 && kRaisedWordsBudget >= 1, "budgets visit the root at least");
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");

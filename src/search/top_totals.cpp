@@ -121,6 +121,7 @@ struct TopQuery {
     uint32_t lo, hi;  // the words 1..hi (lo unused)
     TopTotals *list;
     double from;  // exact path: a word below it cannot change the list (see raiseFrom)
+    bool raises;  // whether raiseFrom may raise it
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -146,7 +147,7 @@ struct TopQuery {
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
-        if (!fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
+        if (!raises || !fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
             q.count < kTopTotals) {
             return;  // no node would be left out for it
         }
@@ -373,7 +374,9 @@ struct InexactTopQuery : TopQuery {
 
 }  // namespace
 
-bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
+// One pass; `raises`: whether it may leave the first words of its lowest
+// totals to searches after it.
+static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, bool raises)
 {
     q->fi = &fi;
     q->end = end;
@@ -381,22 +384,33 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
     q->count = 0;
     q->reachedCeiling = false;
     if (fi.count == 0) {
-        return false;
+        return true;
     }
     double floorTotal = -INFINITY;
     q->ceiling = fi.target;
     if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
-        return false;
+        return true;
     }
     const bool bounded = end < fi.fullWord;
     if (fi.exact) {
-        TopQuery query{&fi, 0, end, q, -INFINITY};
+        TopQuery query{&fi, 0, end, q, -INFINITY, raises};
         walkView(query, false, bounded);
     } else {
-        InexactTopQuery query{{&fi, 0, end, q, -INFINITY}};
+        InexactTopQuery query{{&fi, 0, end, q, -INFINITY, false}};
         walkView(query, false, bounded);
     }
-    findWordsInParts(fi, q);
+    return findWordsInParts(fi, q);
+}
+
+bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
+{
+    // Where the first word of a total the pass stopped looking at comes
+    // late in the word order (a total that needs the largest items), the
+    // searches for those words would cost more than the pass saved: past
+    // their budget, the pass is made again without leaving them out.
+    if (!fillTopTotals(fi, end, q, true)) {
+        fillTopTotals(fi, end, q, false);
+    }
     return q->count > 0;
 }
 

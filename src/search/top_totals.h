@@ -57,7 +57,9 @@ struct TopTotals {
 bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q);
 
 // The pass's end: the smallest word of each total flagged by wordInPart.
-void findWordsInParts(const FiniteItems &fi, TopTotals *q);
+// False when the searches for those the pass stopped looking at (exact
+// path) ran out of their budget; the list is then incomplete.
+bool findWordsInParts(const FiniteItems &fi, TopTotals *q);
 
 // The largest fitting total among the words 1..hi (hi <= top.end), from
 // the list alone: 1 with *total, 0 when none fits, -1 when the list does not

@@ -13,16 +13,21 @@ namespace subsetpick_detail {
 // stretch of each count's sorted list.  On the exact path, a total whose
 // words the pass stopped looking at: the first word of it in the words of
 // the pass.
-void findWordsInParts(const FiniteItems &fi, TopTotals *q)
+bool findWordsInParts(const FiniteItems &fi, TopTotals *q)
 {
+    NodeBudget budget{kRaisedWordsBudget, false};
     for (int32_t i = 0; i < q->count; ++i) {
         if (!q->wordInPart[i]) {
             continue;
         }
         if (fi.exact) {
             uint32_t first;
-            if (findWord(fi, 1, q->end, q->total[i], q->total[i], true, &first, nullptr) ==
-                SearchResult::Found) {
+            const SearchResult r =
+                findWord(fi, 1, q->end, q->total[i], q->total[i], true, &first, &budget);
+            if (r == SearchResult::Exhausted) {
+                return false;
+            }
+            if (r == SearchResult::Found) {
                 q->word[i] = first;  // always: the total's last words are among them
             }
             q->wordInPart[i] = false;
@@ -52,6 +57,7 @@ void findWordsInParts(const FiniteItems &fi, TopTotals *q)
         q->word[i] = part | lowest;
         q->wordInPart[i] = false;
     }
+    return true;
 }
 
 int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total)
