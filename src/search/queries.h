@@ -330,9 +330,13 @@ struct SplitQueries {
             }
         };
         for (int32_t c = 0; c < combos(); ++c) {
-            int64_t first = split->firstAbove(lo, c);
+            // A word found in an earlier part bounds the search of this one:
+            // only a word before it (forward) or after it can be the answer.
+            const uint32_t from = have && !forward ? best + 1 : lo;
+            const uint32_t to = have && forward ? best - 1 : hi;
+            int64_t first = split->firstAbove(from, c);
             first = first < 1 ? 1 : first;
-            int64_t last = split->lastBelow(hi, c);
+            int64_t last = split->lastBelow(to, c);
             last = last > int64_t{others->fullWord} ? int64_t{others->fullWord} : last;
             if (first <= last) {
                 double lowSum = lowTotal, highSum = highTotal;
