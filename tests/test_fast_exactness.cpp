@@ -419,6 +419,14 @@ const std::vector<AgainstWalk> &rows()
                  4.76836988e-07f, 4.0f, 9.0f, 15.0f, 337.0f, 700.0f},
                 0.0f, 0),
          4.00000095f},
+        // 2e-9 after -100 is rounded to the spacing there, 2^-46, and ends
+        // 5.6e-15 below itself in 1 + 2e-9: the low end of its cut band
+        // must follow the roundings down, not stop at the item whole.
+        {"2e-9 and 5.6e-8 among halves of both signs, a float step above 1: 2e-9 rounded down",
+         padded({13.0f, 5.56732083e-08f, 63.0f, 1.96522465e-09f, -69.0f, -65.5f, -100.0f, 76.0f,
+                 36.0f, 12.0f},
+                1000.0f, 1),
+         1.00000012f},
         // 3.9e-9 is a multiple of 2^-51: carried whole only while the
         // magnitudes stay below 4, so here, as the -2.5e-11, it rounds.
         {"3.9e-9 and -2.5e-11 among halves, a float step above 5: no part carried whole",
