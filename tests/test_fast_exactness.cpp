@@ -570,6 +570,19 @@ const std::vector<AgainstWalk> &rows()
           31.01f, -0.7f, 2.22968781e9f, 1.00128794e17f, 1.00128794e17f, 9.98830931e16f,
           1.00608885e30f, 0.0f},
          2.0025685e17f},
+        // --- the early stop asked again after the search from the end ---
+        // At the lowered sizes the forward search for the early stop runs
+        // out of its budget; the search from the end fills the split's lists
+        // of top totals again over the words up to where it got, and then
+        // the early stop runs to the last word: words past a list's end are
+        // searched, not read from it.
+        {"tenths, target 0.6: the early stop again, past the end of the lists",
+         padded({0.6f, 0.7f, 0.7f, 0.3f, 0.3f, 0.4f, 0.2f, 0.1f, 0.4f, 0.4f, 0.6f}, 0.0f, 0), 0.6f},
+        {"integers and 7.1e-6, target 221: the early stop again, past the end of the lists",
+         padded({68.0f, 80.0f, 44.0f, 71.0f, 81.0f, 82.0f, 90.0f, 63.0f, 14.0f, 76.0f,
+                 7.1241202e-06f},
+                0.0f, 0),
+         221.0f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},
