@@ -473,6 +473,16 @@ const std::vector<AgainstWalk> &rows()
                  1.09053641e-10f, 0.5f},
                 0.0f, 0),
          3.5f},
+        // 4e-14 is 0.7 of the spacing at 300: a word of 100 + 101 + 102 and
+        // three -1s that holds it ends 2^-44 above 300, one without it on 300
+        // exactly.  2^-38 keeps the grid fine, so that the split searches the
+        // sum 300 with the item and must pass over the words that go over.
+        {"4e-14 among integers and four -1s, target 300: words of the sum 300 over it passed over",
+         padded({-1.0f, -1.0f, -1.0f, -1.0f, 3.97903932e-14f, 3.63797881e-12f, 100.0f, 101.0f, 102.0f,
+                 103.0f, 104.0f, 105.0f, 106.0f, 107.0f, 108.0f, 109.0f, 110.0f, 111.0f, 112.0f,
+                 113.0f, 114.0f, 115.0f},
+                0.0f, 0),
+         300.0f},
         // With -2.2 and -2.4 too, more words of one sum fall outside the
         // range than the search looks at one by one: the view decides.
         {"signed tenths and 1.09e-10, too many words inside a band: the view as it is",
