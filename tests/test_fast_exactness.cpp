@@ -419,6 +419,14 @@ const std::vector<AgainstWalk> &rows()
                  4.76836988e-07f, 4.0f, 9.0f, 15.0f, 337.0f, 700.0f},
                 0.0f, 0),
          4.00000095f},
+        // 2e-9 after -100 is rounded to the spacing there, 2^-46, and ends
+        // 5.6e-15 below itself in 1 + 2e-9: the low end of its cut band
+        // must follow the roundings down, not stop at the item whole.
+        {"2e-9 and 5.6e-8 among halves of both signs, a float step above 1: 2e-9 rounded down",
+         padded({13.0f, 5.56732083e-08f, 63.0f, 1.96522465e-09f, -69.0f, -65.5f, -100.0f, 76.0f,
+                 36.0f, 12.0f},
+                1000.0f, 1),
+         1.00000012f},
         // 3.9e-9 is a multiple of 2^-51: carried whole only while the
         // magnitudes stay below 4, so here, as the -2.5e-11, it rounds.
         {"3.9e-9 and -2.5e-11 among halves, a float step above 5: no part carried whole",
@@ -465,6 +473,16 @@ const std::vector<AgainstWalk> &rows()
                  1.09053641e-10f, 0.5f},
                 0.0f, 0),
          3.5f},
+        // 4e-14 is 0.7 of the spacing at 300: a word of 100 + 101 + 102 and
+        // three -1s that holds it ends 2^-44 above 300, one without it on 300
+        // exactly.  2^-38 keeps the grid fine, so that the split searches the
+        // sum 300 with the item and must pass over the words that go over.
+        {"4e-14 among integers and four -1s, target 300: words of the sum 300 over it passed over",
+         padded({-1.0f, -1.0f, -1.0f, -1.0f, 3.97903932e-14f, 3.63797881e-12f, 100.0f, 101.0f, 102.0f,
+                 103.0f, 104.0f, 105.0f, 106.0f, 107.0f, 108.0f, 109.0f, 110.0f, 111.0f, 112.0f,
+                 113.0f, 114.0f, 115.0f},
+                0.0f, 0),
+         300.0f},
         // With -2.2 and -2.4 too, more words of one sum fall outside the
         // range than the search looks at one by one: the view decides.
         {"signed tenths and 1.09e-10, too many words inside a band: the view as it is",
@@ -562,6 +580,19 @@ const std::vector<AgainstWalk> &rows()
           31.01f, -0.7f, 2.22968781e9f, 1.00128794e17f, 1.00128794e17f, 9.98830931e16f,
           1.00608885e30f, 0.0f},
          2.0025685e17f},
+        // --- the early stop asked again after the search from the end ---
+        // At the lowered sizes the forward search for the early stop runs
+        // out of its budget; the search from the end fills the split's lists
+        // of top totals again over the words up to where it got, and then
+        // the early stop runs to the last word: words past a list's end are
+        // searched, not read from it.
+        {"tenths, target 0.6: the early stop again, past the end of the lists",
+         padded({0.6f, 0.7f, 0.7f, 0.3f, 0.3f, 0.4f, 0.2f, 0.1f, 0.4f, 0.4f, 0.6f}, 0.0f, 0), 0.6f},
+        {"integers and 7.1e-6, target 221: the early stop again, past the end of the lists",
+         padded({68.0f, 80.0f, 44.0f, 71.0f, 81.0f, 82.0f, 90.0f, 63.0f, 14.0f, 76.0f,
+                 7.1241202e-06f},
+                0.0f, 0),
+         221.0f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},
