@@ -92,6 +92,21 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
 
 }  // namespace
 
+bool gridMayExclude(const FiniteItems &fi, double low, double high)
+{
+    const LowTables *t = fi.low;
+    if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
+        return false;
+    }
+    // Every word's errors lie within the bounds of the whole view.
+    const int32_t level = fi.count - t->bits;
+    const double first = (low - static_cast<double>(t->gridLow[level]) * t->gridUnit) * t->gridScale;
+    const double last = (high - static_cast<double>(t->gridHigh[level]) * t->gridUnit) * t->gridScale;
+    // A margin, so that a rounding of the products only keeps the test on.
+    return !(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
+             std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)));
+}
+
 SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, double sum,
                                            double low, double high)
 {

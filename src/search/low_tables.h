@@ -277,6 +277,12 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
 // inline the test stay as small as without it.)
 bool gridExcludesRange(const LowTables &t, int32_t open, double sum, double low, double high);
 
+// Whether the grid may leave out any node of a query for [low, high]: not
+// when the range holds a whole band of errors about one multiple of 10^-d,
+// which every node reaching that multiple reaches (a query for totals near
+// 16.85 among cents); then the test only costs, at every node.
+bool gridMayExclude(const FiniteItems &fi, double low, double high);
+
 inline bool gridExcludes(const LowTables *t, int32_t open, double sum, double low, double high)
 {
     return t != nullptr && t->gridScale > 0.0 && open >= t->bits &&

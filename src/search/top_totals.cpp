@@ -122,6 +122,8 @@ struct TopQuery {
     TopTotals *list;
     double from;  // exact path: a word below it cannot change the list (see raiseFrom)
     bool raises;  // whether raiseFrom may raise it
+    double gridFrom = NAN;  // the `from` for which gridOn was worked out
+    bool gridOn = false;
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -132,9 +134,13 @@ struct TopQuery {
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
     // exact path).
-    bool covers(int32_t k, uint32_t, int32_t, double sum) const
+    bool covers(int32_t k, uint32_t, int32_t, double sum)
     {
-        return gridExcludes(fi->low, k + 1, sum, from, list->ceiling);
+        if (!(from == gridFrom)) {
+            gridFrom = from;
+            gridOn = gridMayExclude(*fi, from, list->ceiling);
+        }
+        return gridOn && gridExcludes(fi->low, k + 1, sum, from, list->ceiling);
     }
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is

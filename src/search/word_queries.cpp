@@ -21,6 +21,7 @@ struct RangeQuery {
     bool forward;
     uint32_t found;
     NodeBudget *budget;  // null: no limit
+    bool gridOn;         // gridMayExclude for the range
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr bool kFirstLimitStrict = false;
@@ -42,7 +43,7 @@ struct RangeQuery {
     // nodes whose bounds straddle it.
     bool covers(int32_t k, uint32_t, int32_t, double sum) const
     {
-        return gridExcludes(fi->low, k + 1, sum, lowTotal, highTotal);
+        return gridOn && gridExcludes(fi->low, k + 1, sum, lowTotal, highTotal);
     }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
@@ -103,7 +104,8 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
         !snapToSteps(fi, &lowTotal, &highTotal)) {
         return SearchResult::Absent;
     }
-    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, budget};
+    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, budget,
+                 gridMayExclude(fi, lowTotal, highTotal)};
     if (!walkView(q, true, true)) {
         return SearchResult::Absent;
     }
@@ -198,10 +200,19 @@ struct MaxQuery {
 // inexact sums, the deepest, keeps its frames).
 struct ExactMaxQuery : MaxQuery {
     static constexpr bool kCoversNodes = true;
+    double gridBest = NAN;  // the best for which gridOn was worked out
+    bool gridOn = false;
 
-    bool covers(int32_t k, uint32_t, int32_t, double sum) const
+    bool covers(int32_t k, uint32_t, int32_t, double sum)
     {
-        return haveBest && gridExcludes(fi->low, k + 1, sum, best + fi->step, ceiling);
+        if (!haveBest) {
+            return false;
+        }
+        if (!(best == gridBest)) {
+            gridBest = best;
+            gridOn = gridMayExclude(*fi, best + fi->step, ceiling);
+        }
+        return gridOn && gridExcludes(fi->low, k + 1, sum, best + fi->step, ceiling);
     }
 };
 
