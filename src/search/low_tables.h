@@ -283,9 +283,12 @@ bool gridExcludesRange(const LowTables &t, int32_t open, double sum, double low,
 // 16.85 among cents); then the test only costs, at every node.
 bool gridMayExclude(const FiniteItems &fi, double low, double high);
 
+// Asked only two levels above the high parts and higher: a node left out
+// there spares four high parts or more, while the test asked of every node
+// cost a third of some walks (cents with micro items beside them).
 inline bool gridExcludes(const LowTables *t, int32_t open, double sum, double low, double high)
 {
-    return t != nullptr && t->gridScale > 0.0 && open >= t->bits &&
+    return t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
            gridExcludesRange(*t, open, sum, low, high);
 }
 
