@@ -116,7 +116,7 @@ constexpr int32_t kListedSplitParts = SUBSETPICK_FAST_LISTED_SPLIT_PARTS;
 // Words of a split whose sum a bound falls inside that a query decides by
 // their literal totals before it gives up on the split: a few are cheap
 // beside the search of the view as it is, but one sum may have millions.
-constexpr int32_t kLiteralChecks = 16;
+constexpr int32_t kLiteralChecks = 32;
 // Queries of the binary search for a split's smallest remainder among the
 // floats its bands leave open (2^(n-1) of them at least).
 constexpr int32_t kRemainderQueries = 16;
