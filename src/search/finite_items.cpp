@@ -264,10 +264,8 @@ static void completeView(FiniteItems *fi)
     fi->fullWord = count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
     double magnitude = 0.0;
     int lowest = 100000;
-    fi->prefix[0] = 0.0;
     for (int32_t k = 0; k < count; ++k) {
         const double v = fi->value[k];
-        fi->prefix[k + 1] = fi->prefix[k] + v;
         magnitude += std::fabs(v);
         if (v != 0.0) {
             const int e = lowestBitExponent(v);
@@ -278,6 +276,14 @@ static void completeView(FiniteItems *fi)
     fi->negativeCount = 0;  // values ascending: the negative ones come first
     while (fi->negativeCount < count && fi->value[fi->negativeCount] < 0.0) {
         ++fi->negativeCount;
+    }
+    const int32_t n = fi->negativeCount;
+    fi->prefix[n] = 0.0;
+    for (int32_t k = n; k < count; ++k) {
+        fi->prefix[k + 1] = fi->prefix[k] + fi->value[k];
+    }
+    for (int32_t k = n - 1; k >= 0; --k) {
+        fi->prefix[k] = fi->prefix[k + 1] - fi->value[k];
     }
     // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
     // below 2^(51+lowest) each fits the 53-bit significand, and so does the

@@ -59,21 +59,28 @@ void buildLowTables(const FiniteItems &fi, LowTables *t);
 // the low words giving a total in a range form one stretch of each sorted
 // ordering.
 //
-// Inexact path: `sum`, the high items added from the top down, and each
-// literal total, their additions in turn to a low running total x, both err
-// from the exact sums by less than 31 * 2^-53 of the view's magnitudes, far
-// inside the view's margin: a literal total is within `margin` of x + sum.
+// Inexact path: `sum` is the high items added from the top down, and
+// `magnitude` bounds the sum A of their magnitudes.  A literal total adds at
+// most 31 items to a low running total x, each addition rounded by at most
+// 2^-53 of a partial sum no larger than |x| + A (to first order), and `sum`
+// errs by at most 30 * 2^-53 * A: so |literal(x) - (x + sum)| stays below
+// 2^-47 * (|x| + 2A).  That is the magnitudes actually met, not the view's:
+// beside items of 1e16 in the low table, a high part of tenths has a margin
+// of a few 1e-13 at low running totals of a few units.
 struct HighPart {
     bool exact;
-    double sum;  // exact path: the high items' sum (exact); else their sum from the top down
-    double margin;  // inexact path: |literal(x) - (x + sum)| is below it
+    double sum;        // exact path: the high items' sum (exact); else their sum from the top down
+    double magnitude;  // inexact path: at least the sum of the high items' magnitudes
     const double *value;  // the view's items
     uint32_t high;        // the word's high bits (its low ones clear)
 
     HighPart(const FiniteItems &fi, uint32_t word, int32_t lowBits, double highSum)
-        : exact(fi.exact), sum(highSum), margin(fi.margin), value(fi.value),
+        : exact(fi.exact), sum(highSum), magnitude(0.0), value(fi.value),
           high(word & ~((1u << lowBits) - 1u))
     {
+        if (!exact) {
+            magnitude = chosenMagnitude(fi, lowBits, sum);
+        }
     }
 
     double total(double lowRunning) const { return exact ? lowRunning + sum : literal(lowRunning); }
@@ -119,27 +126,30 @@ struct KeyTest {
     bool operator()(double low) const { return Strict ? low > key : low >= key; }
 };
 // Otherwise the word's literal total is formed from its low running total,
-// but only near the key, limit - sum: a low running total farther from it
-// than the margin fails or passes by its distance alone.  (Where the limit
-// is far beyond the totals, the key's own rounding is far smaller than that
-// distance; near them it is below an ulp of the magnitudes.)  On sums of
-// tenths with a few tiny items most steps of a search are so decided,
-// without the high items' additions.
+// but only near the key, limit - sum: a low running total x farther from it
+// than 2^-46 * (|x| + A) fails or passes by its distance alone.  With the
+// key's own rounding, at most 2^-53 * (|x| + |x - key|), the literal total
+// differs from limit + (x - key) by less than 2^-47 * (|x| + 2A) +
+// 2^-53 * |x - key|, which that distance exceeds (computed as d = x - key
+// and its margin, each rounded by a relative 2^-53, with room to spare).
+// On sums of tenths with a few tiny items most steps of a search are so
+// decided, without the high items' additions.
 template <bool Strict>
 struct LiteralTest {
     const HighPart *hp;
     double limit;
     double key;
-    double below, above;  // the key less and plus the margin
+    double highMargin;  // 2^-46 * A
 
     LiteralTest(const HighPart &h, double l)
-        : hp(&h), limit(l), key(l - h.sum), below(key - h.margin), above(key + h.margin)
+        : hp(&h), limit(l), key(l - h.sum), highMargin(h.magnitude * 0x1p-46)
     {
     }
     bool operator()(double low) const
     {
-        if (low < below || low > above) {
-            return low > above;
+        const double d = low - key;
+        if ((d < 0.0 ? -d : d) > (low < 0.0 ? -low : low) * 0x1p-46 + highMargin) {
+            return d > 0.0;
         }
         const double total = hp->literal(low);
         return Strict ? total > limit : total >= limit;

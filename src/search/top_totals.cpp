@@ -103,6 +103,7 @@ struct TopQuery {
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
     static constexpr bool kBoundsAtHighParts = false;
+    static constexpr Path kPath = Path::Exact;
     static constexpr bool kFirstLimitStrict = true;
     static constexpr bool kCoversNodes = false;  // see InexactTopQuery
 
@@ -252,6 +253,7 @@ struct TopQuery {
 // list has taken in (a query of its own, so that the exact path's walk has
 // no test for them).
 struct InexactTopQuery : TopQuery {
+    static constexpr Path kPath = Path::Inexact;
     static constexpr bool kCoversNodes = true;
 
     // A node whose literal bounds (literalBoundsBelow) put it above the

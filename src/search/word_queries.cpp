@@ -23,6 +23,7 @@ struct RangeQuery {
     NodeBudget *budget;  // null: no limit
 
     static constexpr bool kBoundsAtHighParts = true;
+    static constexpr Path kPath = Path::Both;
     static constexpr bool kFirstLimitStrict = false;
     static constexpr bool kCoversNodes = false;
 
@@ -122,6 +123,7 @@ struct MaxQuery {
     double slack;    // a node that cannot pass best + slack is left out (0: the exact largest)
 
     static constexpr bool kBoundsAtHighParts = true;
+    static constexpr Path kPath = Path::Both;
     static constexpr bool kFirstLimitStrict = true;
     static constexpr bool kCoversNodes = false;
 
