@@ -156,6 +156,28 @@ struct LiteralTest {
     }
 };
 
+// The word's total at a rank of the whole sorted list against a limit, as
+// the first look's test needs it: on the inexact path decided as a
+// LiteralTest decides, so that the literal total is formed only near the
+// limit.
+struct RankTotals {
+    const LowTables *t;
+    const HighPart *hp;
+
+    bool below(int32_t r, double limit) const { return !reaches<false>(r, limit); }
+    bool above(int32_t r, double limit) const { return reaches<true>(r, limit); }
+
+  private:
+    template <bool Strict>
+    bool reaches(int32_t r, double limit) const
+    {
+        if (hp->exact) {
+            return KeyTest<Strict>{limit - hp->sum}(t->sorted[r]);
+        }
+        return LiteralTest<Strict>(*hp, limit)(t->sorted[r]);
+    }
+};
+
 // First index in [base, base + n) of `order` whose running total passes
 // `test`, base + n when none does.  The search is the hot loop of the whole
 // routine: the halving is written without a data-dependent branch.
@@ -194,6 +216,47 @@ inline int32_t bucketedRank(const LowTables &t, const Test &test)
         hi = words;
     }
     return firstPassing(WholeList{&t}, lo, hi - lo, test);
+}
+
+// First index in [from, r] of `order` whose running total is that of r:
+// the run of equal running totals ending at r, found by doubling steps down
+// from r (most runs are short, and their entries are next to each other)
+// and a search of the last step.
+template <typename Order>
+inline int32_t runStart(const Order &order, int32_t from, int32_t r)
+{
+    const double x = order.total(r);
+    int32_t top = r;  // order.total(top) == x
+    int32_t lo = from;
+    for (int32_t step = 1; top - step >= from; step *= 2) {
+        if (order.total(top - step) < x) {
+            lo = top - step + 1;
+            break;
+        }
+        top -= step;
+    }
+    return firstPassing(order, lo, top - lo, KeyTest<false>{x});
+}
+
+// Inexact path: the first index in [from, i) of `order` whose word's
+// literal total is `total`, that of index i - 1.  Words of one running
+// total have one literal total, so the search goes down the runs of equal
+// running totals, forming one literal total per run: where items of 1e16
+// leave a few roundings of many running totals, one or two.  After a few
+// runs the rest is one search of the literal totals.
+template <typename Order>
+inline int32_t literalStretchStart(const Order &order, int32_t from, int32_t i,
+                                   const HighPart &hp, double total)
+{
+    int32_t r = i - 1;  // the literal total at r and at every index up to i - 1 is `total`
+    for (int32_t runs = 0; runs < 4; ++runs) {
+        r = runStart(order, from, r);
+        if (r == from || hp.literal(order.total(r - 1)) != total) {
+            return r;
+        }
+        --r;
+    }
+    return firstPassing(order, from, r - from, LiteralTest<false>(hp, total));
 }
 
 // A rank of the whole sorted list as an index of the stretch [from, to]:

@@ -33,8 +33,10 @@
 //   firstLimit()                the first look of a high part: the first rank
 //                               of the whole sorted list whose word's total
 //                               is at or above (strict: above) the limit
-//   opens(t, any, totalAt)      after that look, is the high part worth
-//                               opening (totalAt(rank): that word's total)
+//   opens(t, any, totals)       after that look, is the high part worth
+//                               opening (totals.below(rank, limit) and
+//                               totals.above(rank, limit) compare that
+//                               word's total with a limit)
 //   atHighPart(node)            the high part opened; true: stop
 #ifndef SUBSETPICK_SEARCH_TABLE_WALK_H
 #define SUBSETPICK_SEARCH_TABLE_WALK_H
@@ -73,6 +75,16 @@ struct HighPartNode {
     }
 };
 
+// RankTotals on the exact path before a high part opens: its total is the
+// low running total plus `sum`, exactly.
+struct ExactRankTotals {
+    const double *sorted;
+    double sum;
+
+    bool below(int32_t r, double limit) const { return sorted[r] + sum < limit; }
+    bool above(int32_t r, double limit) const { return sorted[r] + sum > limit; }
+};
+
 // The high part's frame, out of line so that the recursion's frames stay
 // small.  `known`: the first look's rank, already found by the caller (-1:
 // not yet); on the inexact path the node bounds are tested here.
@@ -97,7 +109,7 @@ SUBSETPICK_NOINLINE bool openHighPart(Query &q, const LowTables &t, uint32_t wor
     if (any < 0) {
         any = firstReaching<Query::kFirstLimitStrict>(WholeList{&t}, 0, 1 << t.bits, hp,
                                                       q.firstLimit());
-        if (!q.opens(t, any, [&](int32_t r) { return hp.total(t.sorted[r]); })) {
+        if (!q.opens(t, any, RankTotals{&t, &hp})) {
             return false;
         }
     }
@@ -131,7 +143,7 @@ inline bool visitHighPart(Query &q, const LowTables &t, uint32_t word, int32_t c
     if (onExactPath(q) && t.bucketWidth > 0.0) {
         const KeyTest<Query::kFirstLimitStrict> test{q.firstLimit() - sum};
         const int32_t any = bucketedRank(t, test);
-        if (!q.opens(t, any, [&](int32_t r) { return t.sorted[r] + sum; })) {
+        if (!q.opens(t, any, ExactRankTotals{t.sorted, sum})) {
             return false;
         }
         return openHighPart(q, t, word, chosen, sum, any);

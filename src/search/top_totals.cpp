@@ -126,10 +126,11 @@ struct TopQuery {
     // Most high parts of a dense sum end at the first look: no low total
     // puts them at or above the list's cut-off without passing the ceiling.
     double firstLimit() const { return list->ceiling; }
-    template <typename TotalAt>
-    bool opens(const LowTables &, int32_t any, TotalAt totalAt) const
+    template <typename Totals>
+    bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
-        return any != 0 && !belowTopTotals(*list, totalAt(any - 1));
+        return any != 0 && !(list->count == kTopTotals &&
+                             totals.below(any - 1, list->total[kTopTotals - 1]));
     }
 
     bool atHighPart(const HighPartNode &n)
@@ -229,7 +230,8 @@ struct TopQuery {
                 // word is the smallest; otherwise several running totals
                 // may round to it, and the smallest of its words is looked
                 // up at the end of the pass, in the last high part.
-                const int32_t r = firstNotBelow(order, from, i, n.hp, total);
+                const int32_t r = exact ? firstNotBelow(order, from, i, n.hp, total)
+                                        : literalStretchStart(order, from, i, n.hp, total);
                 const int32_t entry = exact ? addTopTotal(q, total, n.word | order.word(r), false)
                                             : addTopTotal(q, total, n.word, true);
                 if (entry >= 0 && !exact && filledByEarlierParts(q, entry, n)) {

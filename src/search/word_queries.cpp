@@ -42,10 +42,10 @@ struct RangeQuery {
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
     double firstLimit() const { return lowTotal; }
-    template <typename TotalAt>
-    bool opens(const LowTables &t, int32_t any, TotalAt totalAt) const
+    template <typename Totals>
+    bool opens(const LowTables &t, int32_t any, const Totals &totals) const
     {
-        return any != (1 << t.bits) && !(totalAt(any) > highTotal);
+        return any != (1 << t.bits) && !totals.above(any, highTotal);
     }
 
     bool better(uint32_t w, uint32_t best) const { return forward ? w < best : w > best; }
@@ -145,10 +145,10 @@ struct MaxQuery {
     // The largest fitting total of any count bounds those of the allowed
     // counts.
     double firstLimit() const { return ceiling; }
-    template <typename TotalAt>
-    bool opens(const LowTables &, int32_t any, TotalAt totalAt) const
+    template <typename Totals>
+    bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
-        return any != 0 && !(haveBest && totalAt(any - 1) <= best + slack);
+        return any != 0 && !(haveBest && !totals.above(any - 1, best + slack));
     }
 
     bool atHighPart(const HighPartNode &n)
