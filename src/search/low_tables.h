@@ -259,6 +259,45 @@ inline int32_t literalStretchStart(const Order &order, int32_t from, int32_t i,
     return firstPassing(order, from, r - from, LiteralTest<false>(hp, total));
 }
 
+// First rank of the whole sorted list passing `test` (a LiteralTest),
+// searched from rank `hint`: the walk meets the high parts of a node one
+// after another, their sums apart by the lowest high items, and on sums of
+// tenths with tiny items those differ so little that one high part's
+// first look lands next to the last one's.  Where the key's bucket is
+// small the bucketed search takes a few steps anyway; where it is large
+// (buckets spread over items of 1e16 too put all the tenths in one) the
+// ranks next to the hint are tried in doubling steps, a few of them, and
+// the last step searched, and failing that the bucketed search.
+template <typename Test>
+inline int32_t firstPassingNear(const LowTables &t, int32_t hint, const Test &test)
+{
+    const WholeList all{&t};
+    const int32_t words = 1 << t.bits;
+    if (t.bucketWidth > 0.0) {
+        const double x = (test.key - t.bucketLow) * t.bucketScale;
+        const int32_t b = x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
+        if (t.bucketStart[b + 1] - t.bucketStart[b] <= kDirectScan) {
+            return bucketedRank(t, test);  // a small bucket: a few steps
+        }
+    }
+    const int32_t at = hint < 0 ? 0 : (hint >= words ? words - 1 : hint);
+    const bool up = !test(t.sorted[at]);  // the first passing rank lies above `at`
+    int32_t known = at;  // up: every rank up to it fails; else every rank from it passes
+    for (int32_t step = 1; step <= 8; step *= 2) {
+        const int32_t r = up ? known + step : known - step;
+        if (r < 0 || r >= words) {
+            return up ? firstPassing(all, known + 1, words - known - 1, test)
+                      : firstPassing(all, 0, known, test);
+        }
+        if (test(t.sorted[r]) == up) {
+            return up ? firstPassing(all, known + 1, r - known - 1, test)
+                      : firstPassing(all, r + 1, known - r - 1, test);
+        }
+        known = r;
+    }
+    return t.bucketWidth > 0.0 ? bucketedRank(t, test) : firstPassing(all, 0, words, test);
+}
+
 // A rank of the whole sorted list as an index of the stretch [from, to]:
 // the list is sorted, so an answer over all of it, clamped, is the answer
 // over the stretch.

@@ -33,6 +33,9 @@
 //   firstLimit()                the first look of a high part: the first rank
 //                               of the whole sorted list whose word's total
 //                               is at or above (strict: above) the limit
+//   lookHint                    inexact path: the last first look's rank
+//                               (uint16_t, the last rank at most), where the
+//                               next one starts
 //   opens(t, any, totals)       after that look, is the high part worth
 //                               opening (totals.below(rank, limit) and
 //                               totals.above(rank, limit) compare that
@@ -107,8 +110,14 @@ SUBSETPICK_NOINLINE bool openHighPart(Query &q, const LowTables &t, uint32_t wor
     const HighPart hp(fi, word, t.bits, sum);
     int32_t any = known;
     if (any < 0) {
-        any = firstReaching<Query::kFirstLimitStrict>(WholeList{&t}, 0, 1 << t.bits, hp,
-                                                      q.firstLimit());
+        if (onExactPath(q)) {
+            any = firstReaching<Query::kFirstLimitStrict>(WholeList{&t}, 0, 1 << t.bits, hp,
+                                                          q.firstLimit());
+        } else {
+            any = firstPassingNear(t, q.lookHint,
+                                   LiteralTest<Query::kFirstLimitStrict>(hp, q.firstLimit()));
+            q.lookHint = static_cast<uint16_t>(any < (1 << t.bits) ? any : (1 << t.bits) - 1);
+        }
         if (!q.opens(t, any, RankTotals{&t, &hp})) {
             return false;
         }

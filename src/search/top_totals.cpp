@@ -99,6 +99,7 @@ struct TopQuery {
     const FiniteItems *fi;
     uint32_t lo, hi;  // the words 1..hi (lo unused)
     TopTotals *list;
+    uint16_t lookHint;
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -364,10 +365,10 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
     }
     const bool bounded = end < fi.fullWord;
     if (fi.exact) {
-        TopQuery query{&fi, 0, end, q};
+        TopQuery query{&fi, 0, end, q, 0};
         walkView(query, false, bounded);
     } else {
-        InexactTopQuery query{{&fi, 0, end, q}};
+        InexactTopQuery query{{&fi, 0, end, q, 0}};
         walkView(query, false, bounded);
     }
     findWordsInParts(fi, q);

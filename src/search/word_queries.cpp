@@ -19,6 +19,7 @@ struct RangeQuery {
     uint32_t lo, hi;             // word range, inclusive
     double lowTotal, highTotal;  // wanted literal total range, inclusive
     bool forward;
+    uint16_t lookHint;  // (in the padding after `forward`)
     uint32_t found;
     NodeBudget *budget;  // null: no limit
 
@@ -98,7 +99,7 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
         !snapToSteps(fi, &lowTotal, &highTotal)) {
         return SearchResult::Absent;
     }
-    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, budget};
+    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget};
     if (!walkView(q, true, true)) {
         return SearchResult::Absent;
     }
@@ -118,6 +119,7 @@ struct MaxQuery {
     const FiniteItems *fi;
     uint32_t lo, hi;
     bool haveBest;
+    uint16_t lookHint;  // (in the padding after `haveBest`)
     double best;
     double ceiling;  // no total can exceed this and still fit: reaching it ends the search
     double slack;    // a node that cannot pass best + slack is left out (0: the exact largest)
@@ -198,7 +200,7 @@ static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, doub
     if (!snapToSteps(fi, &floorTotal, &ceiling)) {
         return false;
     }
-    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, slack};
+    MaxQuery q{&fi, 0, hi, false, 0, 0.0, ceiling, slack};
     walkView(q, false, true);
     *best = q.best;
     return q.haveBest;
