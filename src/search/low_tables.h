@@ -15,6 +15,7 @@
 #include "search/finite_items.h"
 #include "search/sizes.h"
 
+#include <cmath>
 #include <cstdint>
 
 // The searches below are inlined into each table level, whatever the
@@ -243,20 +244,31 @@ inline int32_t runStart(const Order &order, int32_t from, int32_t r)
 // total have one literal total, so the search goes down the runs of equal
 // running totals, forming one literal total per run: where items of 1e16
 // leave a few roundings of many running totals, one or two.  After a few
-// runs the rest is one search of the literal totals.
+// runs the rest is one search of the literal totals.  `next`: the literal
+// total at the index before the stretch when it was formed (the caller's
+// next total), else NaN.
+struct StretchStart {
+    int32_t index;
+    double next;
+};
+
 template <typename Order>
-inline int32_t literalStretchStart(const Order &order, int32_t from, int32_t i,
-                                   const HighPart &hp, double total)
+inline StretchStart literalStretchStart(const Order &order, int32_t from, int32_t i,
+                                        const HighPart &hp, double total)
 {
     int32_t r = i - 1;  // the literal total at r and at every index up to i - 1 is `total`
     for (int32_t runs = 0; runs < 4; ++runs) {
         r = runStart(order, from, r);
-        if (r == from || hp.literal(order.total(r - 1)) != total) {
-            return r;
+        if (r == from) {
+            return {r, NAN};
+        }
+        const double before = hp.literal(order.total(r - 1));
+        if (before != total) {
+            return {r, before};
         }
         --r;
     }
-    return firstPassing(order, from, r - from, LiteralTest<false>(hp, total));
+    return {firstPassing(order, from, r - from, LiteralTest<false>(hp, total)), NAN};
 }
 
 // First rank of the whole sorted list passing `test` (a LiteralTest),

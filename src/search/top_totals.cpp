@@ -221,8 +221,8 @@ struct TopQuery {
             // The whole sorted list was searched for this limit by the first
             // look.
             int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
+            double total = i > from ? n.hp.total(order.total(i - 1)) : 0.0;  // that of i - 1
             while (i > from && !q.reachedCeiling) {
-                const double total = n.hp.total(order.total(i - 1));
                 if (belowTopTotals(q, total)) {
                     break;
                 }
@@ -230,11 +230,21 @@ struct TopQuery {
                 // total, whose words are in ascending order, so its first
                 // word is the smallest; otherwise several running totals
                 // may round to it, and the smallest of its words is looked
-                // up at the end of the pass, in the last high part.
-                const int32_t r = exact ? firstNotBelow(order, from, i, n.hp, total)
-                                        : literalStretchStart(order, from, i, n.hp, total);
-                const int32_t entry = exact ? addTopTotal(q, total, n.word | order.word(r), false)
-                                            : addTopTotal(q, total, n.word, true);
+                // up at the end of the pass, in the last high part.  (The
+                // inexact path offers the total before it looks for the
+                // stretch, which only its last words need.)
+                int32_t r;
+                int32_t entry;
+                double next = NAN;  // the total at r - 1, when the search formed it
+                if (exact) {
+                    r = firstNotBelow(order, from, i, n.hp, total);
+                    entry = addTopTotal(q, total, n.word | order.word(r), false);
+                } else {
+                    entry = addTopTotal(q, total, n.word, true);
+                    const StretchStart start = literalStretchStart(order, from, i, n.hp, total);
+                    r = start.index;
+                    next = start.next;
+                }
                 if (entry >= 0 && !exact && filledByEarlierParts(q, entry, n)) {
                     q.moreWords[entry] = true;
                 } else if (entry >= 0) {
@@ -247,6 +257,7 @@ struct TopQuery {
                     }
                 }
                 i = r;
+                total = next == next ? next : (i > from ? n.hp.total(order.total(i - 1)) : 0.0);
             }
         });
     }
