@@ -277,7 +277,14 @@ static void completeView(FiniteItems *fi)
     while (fi->negativeCount < count && fi->value[fi->negativeCount] < 0.0) {
         ++fi->negativeCount;
     }
-    const int32_t n = fi->negativeCount;
+    // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
+    // below 2^(51+lowest) each fits the 53-bit significand, and so does the
+    // difference of two of them (a total range's end minus the chosen sum),
+    // with a bit to spare for the rounding of `magnitude` itself.
+    fi->exact = count == 0 || magnitude < std::ldexp(1.0, 51 + lowest);
+    // The prefix sums (finite_items.h): from position 0 on the exact path,
+    // outward from the change of sign otherwise.
+    const int32_t n = fi->exact ? 0 : fi->negativeCount;
     fi->prefix[n] = 0.0;
     for (int32_t k = n; k < count; ++k) {
         fi->prefix[k + 1] = fi->prefix[k] + fi->value[k];
@@ -285,11 +292,6 @@ static void completeView(FiniteItems *fi)
     for (int32_t k = n - 1; k >= 0; --k) {
         fi->prefix[k] = fi->prefix[k + 1] - fi->value[k];
     }
-    // Partial sums are multiples of 2^lowest bounded by the magnitude sum;
-    // below 2^(51+lowest) each fits the 53-bit significand, and so does the
-    // difference of two of them (a total range's end minus the chosen sum),
-    // with a bit to spare for the rounding of `magnitude` itself.
-    fi->exact = count == 0 || magnitude < std::ldexp(1.0, 51 + lowest);
     // Sequential summation of at most 32 terms errs by less than
     // 31 * 2^-53 * magnitude; the bounds below (prefix sums, a differences of
     // them, the running sum of the chosen items) by a few times that.  2^-40

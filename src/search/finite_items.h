@@ -35,12 +35,13 @@ struct LowTables;
 struct FiniteItems {
     int32_t count;          // finite items, positions 0..count-1 of this view
     double value[kMaxItems];
-    // Sums outward from the change of sign: prefix[j] is value[n] + ... +
-    // value[j-1] for j >= n = negativeCount, and -(value[j] + ... +
-    // value[n-1]) below it, so prefix[b] - prefix[a] is the sum of the
-    // positions a..b-1, and every prefix[j] is at least 0 and adds terms of
-    // one sign: it errs by a share of those items' magnitudes only, not of
-    // items of 1e16 far below them.
+    // prefix[b] - prefix[a] is the sum of the positions a..b-1.  On the
+    // exact path prefix[j] is value[0] + ... + value[j-1] (exact, and
+    // prefix[0] = 0).  Otherwise the sums go outward from the change of
+    // sign: prefix[j] is value[n] + ... + value[j-1] for j >= n =
+    // negativeCount, and -(value[j] + ... + value[n-1]) below it, so every
+    // prefix[j] is at least 0 and adds terms of one sign: it errs by a share
+    // of those items' magnitudes only, not of items of 1e16 far below them.
     double prefix[kMaxPrefix];
     int32_t negativeCount;  // values below zero: positions 0..negativeCount-1
     const LowTables *low;
@@ -144,7 +145,9 @@ inline bool exactNodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, do
     if (jlo > jhi) {
         return false;
     }
-    openRange(fi, open, jlo, jhi, sum, low, high);
+    // prefix[0] is 0 on the exact path: the sums from position 0.
+    *low = sum + fi.prefix[prefixMinimumAt(fi, jlo, jhi)];
+    *high = sum + (fi.prefix[open] - fi.prefix[prefixMinimumAt(fi, open - jhi, open - jlo)]);
     return true;
 }
 
