@@ -13,71 +13,6 @@ namespace subsetpick_detail {
 
 namespace {
 
-// Index of the total's entry, -1 when it is not listed.  inPart: `word`
-// is a high part's bits, which hold the total's smallest word so far.  (A
-// high part's bits are below each of its words, so the smaller of two
-// offers is the later one in the walk's order whatever their kind.)
-int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
-{
-    int32_t i = 0;
-    while (i < q.count && q.total[i] > total) {
-        ++i;
-    }
-    if (i < q.count && q.total[i] == total) {
-        if (word < q.word[i]) {
-            q.word[i] = word;
-            q.wordInPart[i] = inPart;
-        }
-        return i;
-    }
-    if (i == kTopTotals) {
-        return -1;
-    }
-    const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
-    for (int32_t j = last; j > i; --j) {
-        q.total[j] = q.total[j - 1];
-        q.word[j] = q.word[j - 1];
-        q.wordInPart[j] = q.wordInPart[j - 1];
-        for (int32_t s = 0; s < kSlotCount; ++s) {
-            q.lastWords[j][s] = q.lastWords[j - 1][s];
-        }
-        q.lastCount[j] = q.lastCount[j - 1];
-        q.moreWords[j] = q.moreWords[j - 1];
-    }
-    q.total[i] = total;
-    q.word[i] = word;
-    q.wordInPart[i] = inPart;
-    q.lastCount[i] = 0;
-    q.moreWords[i] = false;
-    q.count = q.count < kTopTotals ? q.count + 1 : kTopTotals;
-    if (q.total[0] >= q.ceiling) {
-        q.reachedCeiling = true;
-    }
-    return i;
-}
-
-void addLastWord(TopTotals &q, int32_t i, uint32_t word)
-{
-    uint32_t *words = q.lastWords[i];
-    int32_t &n = q.lastCount[i];
-    int32_t p = 0;
-    while (p < n && words[p] > word) {
-        ++p;
-    }
-    if (n == kSlotCount) {
-        q.moreWords[i] = true;
-        if (p == kSlotCount) {
-            return;
-        }
-        --n;
-    }
-    for (int32_t j = n; j > p; --j) {
-        words[j] = words[j - 1];
-    }
-    words[p] = word;
-    ++n;
-}
-
 // Totals below this cannot enter the list any more.
 bool belowTopTotals(const TopTotals &q, double total)
 {
@@ -100,6 +35,8 @@ struct TopQuery {
     uint32_t lo, hi;  // the words 1..hi (lo unused)
     TopTotals *list;
     uint16_t lookHint;
+    bool probing;        // inexact path, a probe: stop after probeLeft more nodes
+    int32_t probeLeft;   // (both in the padding after lookHint)
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -270,6 +207,8 @@ struct InexactTopQuery : TopQuery {
     static constexpr Path kPath = Path::Inexact;
     static constexpr bool kCoversNodes = true;
 
+    bool stopped() { return list->reachedCeiling || (probing && --probeLeft < 0); }
+
     // A node whose literal bounds (literalBoundsBelow) put it above the
     // target or below the list's cut-off, or that has one total, listed
     // with its last words from larger words already: the node adds only
@@ -310,7 +249,10 @@ struct InexactTopQuery : TopQuery {
         }
         for (int32_t i = 0; i < q.count; ++i) {
             if (q.total[i] == lowest) {
-                if (q.lastCount[i] < kSlotCount) {
+                // (Last words above every word of the node: the pass may
+                // walk the words with the top item after the others.)
+                if (q.lastCount[i] < kSlotCount ||
+                    !(q.lastWords[i][kSlotCount - 1] > (word | ((1u << open) - 1u)))) {
                     return false;
                 }
                 q.moreWords[i] = true;
@@ -358,6 +300,56 @@ void findWordsInParts(const FiniteItems &fi, TopTotals *q)
     }
 }
 
+// The list's largest total over the words lo..hi after a walk of a few
+// nodes from the largest of them (-inf: none found); the list is left
+// with what the walk found.
+double probeTotals(InexactTopQuery &query, uint32_t lo, uint32_t hi)
+{
+    TopTotals &q = *query.list;
+    q.count = 0;
+    q.reachedCeiling = false;
+    query.lo = lo;
+    query.hi = hi;
+    query.probing = true;
+    query.probeLeft = kTopProbeNodes;
+    walkView(query, lo > 0, hi < query.fi->fullWord);
+    query.probing = false;
+    return q.count > 0 ? q.total[0] : -INFINITY;
+}
+
+// The pass over the words 1..end.  The list does not depend on the order
+// the words are met in (each entry keeps its smallest word and its largest
+// few, and a high part's bits compare with any word as its words do), but
+// its cut-off does: a pass that meets the largest totals late opens nearly
+// every high part on the way, each walking down its totals to a cut-off
+// still low.  Beside a top item of 1e16 and two of -1e16 the words with
+// the top item have totals of a few even integers, all below those of the
+// tenths without it: when a short walk of each half finds the larger
+// total among the words without the top item, those are walked first.
+void walkInOrder(InexactTopQuery &query, uint32_t end)
+{
+    const FiniteItems &fi = *query.fi;
+    TopTotals &q = *query.list;
+    const uint32_t top = fi.count >= 2 ? 1u << (fi.count - 1) : 0u;
+    if (top != 0 && end >= top && fi.low != nullptr &&
+        probeTotals(query, 0, top - 1) > probeTotals(query, top, end)) {
+        q.count = 0;
+        q.reachedCeiling = false;
+        query.lo = 0;
+        query.hi = top - 1;
+        walkView(query, false, true);
+        query.lo = top;
+        query.hi = end;
+        walkView(query, true, end < fi.fullWord);
+        return;
+    }
+    q.count = 0;
+    q.reachedCeiling = false;
+    query.lo = 0;
+    query.hi = end;
+    walkView(query, false, end < fi.fullWord);
+}
+
 }  // namespace
 
 bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
@@ -376,11 +368,11 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
     }
     const bool bounded = end < fi.fullWord;
     if (fi.exact) {
-        TopQuery query{&fi, 0, end, q, 0};
+        TopQuery query{&fi, 0, end, q, 0, false, 0};
         walkView(query, false, bounded);
     } else {
-        InexactTopQuery query{{&fi, 0, end, q, 0}};
-        walkView(query, false, bounded);
+        InexactTopQuery query{{&fi, 0, end, q, 0, false, 0}};
+        walkInOrder(query, end);
     }
     findWordsInParts(fi, q);
     return q->count > 0;
