@@ -81,7 +81,7 @@ constexpr int32_t kTopScan = SUBSETPICK_FAST_TOP_SCAN;
 // the words (without or with the top item) the pass for the top totals
 // walks first.
 #ifndef SUBSETPICK_FAST_TOP_PROBE
-#define SUBSETPICK_FAST_TOP_PROBE 4096
+#define SUBSETPICK_FAST_TOP_PROBE 1024
 #endif
 constexpr int32_t kTopProbeNodes = SUBSETPICK_FAST_TOP_PROBE;
 
