@@ -14,6 +14,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/word_queries.cpp
   src/search/top_totals.cpp
   src/search/top_totals_answers.cpp
+  src/search/top_totals_entries.cpp
   src/search/count_vectors.cpp
   src/search/infinities.cpp
   src/search/small_item_split.cpp
@@ -35,7 +36,8 @@ set(SUBSETPICK_FAST_SMALL_TABLE_SETTINGS
   SUBSETPICK_FAST_WALK_ITEMS=4 SUBSETPICK_FAST_LOW_BITS=4 SUBSETPICK_FAST_TABLE_ITEMS=6
   SUBSETPICK_FAST_EARLY_BUDGET=40 SUBSETPICK_FAST_TOP_TOTALS=2 SUBSETPICK_FAST_BUCKETS=5
   SUBSETPICK_FAST_VECTOR_LIMIT=64 SUBSETPICK_FAST_DIRECT_SCAN=2 SUBSETPICK_FAST_TOP_SCAN=2
-  SUBSETPICK_FAST_NEAR_GRID_BUDGET=24 SUBSETPICK_FAST_RAISED_WORDS_BUDGET=12)
+  SUBSETPICK_FAST_NEAR_GRID_BUDGET=24 SUBSETPICK_FAST_RAISED_WORDS_BUDGET=12
+  SUBSETPICK_FAST_TOP_PROBE=8)
 
 # ---------------------------------------------------------------- number flags
 # Every double addition and subtraction must be rounded on its own: no fused

@@ -593,6 +593,25 @@ const std::vector<AgainstWalk> &rows()
                  7.1241202e-06f},
                 0.0f, 0),
          221.0f},
+        // Beside -1e16, -1e16 and 1e16 the words with the top item fit only
+        // with one -1e16, and their totals are a few even integers, below
+        // those of the tenths alone: the pass for the top totals walks the
+        // words without the top item first, and its cut-off then leaves
+        // the others closed (the list kept as in the walk's order).
+        {"signed tenths beside two -1e16 and 1e16 with tiny items: the top item's half last",
+         {-9996759719739392.0f, -9996759719739392.0f, -2.6f, -2.5f, -1.8f, -0.8f, 1.0797376e-10f,
+          3.9998921e-10f, 9.0589929e-6f, 0.4f, 0.4f, 0.6f, 0.7f, 1.4f, 1.7f, 2.1f, 2.4f, 3.0f,
+          3.0f, 9996759719739392.0f, 0.0f},
+         7.75f},
+        {"the same with a target below every total of the tenths alone: the top item's half first",
+         {-9996759719739392.0f, -9996759719739392.0f, -2.6f, -2.5f, -1.8f, -0.8f, 1.0797376e-10f,
+          3.9998921e-10f, 9.0589929e-6f, 0.4f, 0.4f, 0.6f, 0.7f, 1.4f, 1.7f, 2.1f, 2.4f, 3.0f,
+          3.0f, 9996759719739392.0f, 0.0f},
+         -7.75f},
+        {"12 items, tenths beside -1e16, -1e16 and 1e16: the halves at the lowered table size",
+         {-9996759719739392.0f, -9996759719739392.0f, -2.6f, -0.8f, 1.0797376e-10f, 0.4f, 0.6f,
+          0.7f, 1.4f, 2.1f, 3.0f, 9996759719739392.0f, 0.0f},
+         3.75f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

@@ -264,10 +264,8 @@ static void completeView(FiniteItems *fi)
     fi->fullWord = count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
     double magnitude = 0.0;
     int lowest = 100000;
-    fi->prefix[0] = 0.0;
     for (int32_t k = 0; k < count; ++k) {
         const double v = fi->value[k];
-        fi->prefix[k + 1] = fi->prefix[k] + v;
         magnitude += std::fabs(v);
         if (v != 0.0) {
             const int e = lowestBitExponent(v);
@@ -284,6 +282,16 @@ static void completeView(FiniteItems *fi)
     // difference of two of them (a total range's end minus the chosen sum),
     // with a bit to spare for the rounding of `magnitude` itself.
     fi->exact = count == 0 || magnitude < std::ldexp(1.0, 51 + lowest);
+    // The prefix sums (finite_items.h): from position 0 on the exact path,
+    // outward from the change of sign otherwise.
+    const int32_t n = fi->exact ? 0 : fi->negativeCount;
+    fi->prefix[n] = 0.0;
+    for (int32_t k = n; k < count; ++k) {
+        fi->prefix[k + 1] = fi->prefix[k] + fi->value[k];
+    }
+    for (int32_t k = n - 1; k >= 0; --k) {
+        fi->prefix[k] = fi->prefix[k + 1] - fi->value[k];
+    }
     // Sequential summation of at most 32 terms errs by less than
     // 31 * 2^-53 * magnitude; the bounds below (prefix sums, a differences of
     // them, the running sum of the chosen items) by a few times that.  2^-40

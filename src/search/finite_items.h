@@ -35,7 +35,14 @@ struct LowTables;
 struct FiniteItems {
     int32_t count;          // finite items, positions 0..count-1 of this view
     double value[kMaxItems];
-    double prefix[kMaxPrefix];                // prefix[j] = value[0] + ... + value[j-1]
+    // prefix[b] - prefix[a] is the sum of the positions a..b-1.  On the
+    // exact path prefix[j] is value[0] + ... + value[j-1] (exact, and
+    // prefix[0] = 0).  Otherwise the sums go outward from the change of
+    // sign: prefix[j] is value[n] + ... + value[j-1] for j >= n =
+    // negativeCount, and -(value[j] + ... + value[n-1]) below it, so every
+    // prefix[j] is at least 0 and adds terms of one sign: it errs by a share
+    // of those items' magnitudes only, not of items of 1e16 far below them.
+    double prefix[kMaxPrefix];
     int32_t negativeCount;  // values below zero: positions 0..negativeCount-1
     const LowTables *low;
     int32_t minCount;
@@ -87,13 +94,12 @@ inline double literalTotal(const FiniteItems &fi, uint32_t word)
 }
 
 // Smallest of prefix[i..j].  The values ascend, so the prefix sums fall
-// while they add negative values and do not fall after (each rounded
+// while they take off negative values and do not fall after (each rounded
 // addition is monotone, so this holds for the computed sums too): the
 // smallest of a range is the one nearest the last negative value.
-inline double prefixMinimum(const FiniteItems &fi, int32_t i, int32_t j)
+inline int32_t prefixMinimumAt(const FiniteItems &fi, int32_t i, int32_t j)
 {
-    const int32_t at = fi.negativeCount < i ? i : (fi.negativeCount > j ? j : fi.negativeCount);
-    return fi.prefix[at];
+    return fi.negativeCount < i ? i : (fi.negativeCount > j ? j : fi.negativeCount);
 }
 
 // Item counts the open positions below a node may add: [jlo, jhi].
@@ -104,18 +110,67 @@ inline void openCounts(const FiniteItems &fi, int32_t open, int32_t chosen, int3
 }
 
 // The exact sums of j of the open items, j in [jlo, jhi], lie in
-// [*low, *high] (the j smallest, prefix[j], and the j largest,
+// [*low, *high] (the j smallest, prefix[j] - prefix[0], and the j largest,
 // prefix[open] - prefix[open - j]), up to the prefix sums' rounding; `sum`
 // added, the chosen items' running sum.
 inline void openRange(const FiniteItems &fi, int32_t open, int32_t jlo, int32_t jhi, double sum,
                       double *low, double *high)
 {
-    *low = sum + prefixMinimum(fi, jlo, jhi);
-    *high = sum + (fi.prefix[open] - prefixMinimum(fi, open - jhi, open - jlo));
+    *low = sum + (fi.prefix[prefixMinimumAt(fi, jlo, jhi)] - fi.prefix[0]);
+    *high = sum + (fi.prefix[open] - fi.prefix[prefixMinimumAt(fi, open - jhi, open - jlo)]);
 }
 
-// Bounds of the totals reachable below a node: bits k..0 still open, `chosen`
-// items with sum `sum` already set above.  False when the count cannot be met.
+// Inexact path: at least the sum of the magnitudes of the items chosen at
+// positions `open` and above, whose sum from the top down is `sum`.  They
+// add up to H - 2N, H their sum and N that of the negative ones among them,
+// which lie between `open` and the last negative position, whose magnitudes
+// prefix[open] adds up: at most |sum| + 2 prefix[open] as computed, to
+// within far less than 2^-47 of it, which the margins that use it leave
+// room for.  Most views have no negative item so high.
+inline double chosenMagnitude(const FiniteItems &fi, int32_t open, double sum)
+{
+    const double magnitude = sum < 0.0 ? -sum : sum;
+    return open < fi.negativeCount ? magnitude + 2.0 * fi.prefix[open] : magnitude;
+}
+
+// Exact path: the totals below a node (bits k..0 still open, `chosen` items
+// of sum `sum` set above) lie in [*low, *high], exactly.  False when the
+// count cannot be met.
+inline bool exactNodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double sum,
+                            double *low, double *high)
+{
+    const int32_t open = k + 1;
+    int32_t jlo, jhi;
+    openCounts(fi, open, chosen, &jlo, &jhi);
+    if (jlo > jhi) {
+        return false;
+    }
+    // prefix[0] is 0 on the exact path: the sums from position 0.
+    *low = sum + fi.prefix[prefixMinimumAt(fi, jlo, jhi)];
+    *high = sum + (fi.prefix[open] - fi.prefix[prefixMinimumAt(fi, open - jhi, open - jlo)]);
+    return true;
+}
+
+// Bounds of the literal totals below a node: bits k..0 still open, `chosen`
+// items with sum `sum` set above.  False when the count cannot be
+// met.
+//
+// Inexact path: a word's literal total, a sum of at most 32 terms in
+// order, errs from its exact sum by at most g = 31 * 2^-53 (to first order)
+// times the sum of their magnitudes, so it lies between the sums of
+// v - g|v| and of v + g|v| over its items, both increasing in v.  The
+// highest of the second over j open items, j in [jlo, jhi], is that of the
+// j largest with j as near the count of non-negative open items as the
+// counts allow, the positions openRange's high end takes, a..open-1 with
+// a = prefixMinimumAt(open - jhi, open - jlo), whose magnitudes add up to
+// at most prefix[a] + prefix[open]; the lowest of the first is that of the
+// positions 0..b-1, b = prefixMinimumAt(jlo, jhi), of magnitudes at most
+// prefix[0] + prefix[b].  With the chosen items' g|v| twice (once for the
+// rounding of `sum` itself) and the roundings of the bounds' own sums and
+// of the prefix sums (each a share of the same magnitudes), 2^-46 = 128 *
+// 2^-53 of those magnitudes covers it twice over.  Beside items of 1e16
+// that the open part has (or that no word below holds), the bounds of a
+// node of tenths stay within a few 1e-13 of its totals.
 inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double sum, double *low,
                        double *high)
 {
@@ -125,9 +180,15 @@ inline bool nodeBounds(const FiniteItems &fi, int32_t k, int32_t chosen, double 
     if (jlo > jhi) {
         return false;
     }
-    openRange(fi, open, jlo, jhi, sum, low, high);
-    *low -= fi.margin;
-    *high += fi.margin;
+    const int32_t a = prefixMinimumAt(fi, open - jhi, open - jlo);
+    const int32_t b = prefixMinimumAt(fi, jlo, jhi);
+    *low = sum + (fi.prefix[b] - fi.prefix[0]);
+    *high = sum + (fi.prefix[open] - fi.prefix[a]);
+    if (!fi.exact) {
+        const double chosenPart = chosenMagnitude(fi, open, sum);
+        *low -= (chosenPart + fi.prefix[0] + fi.prefix[b]) * 0x1p-46;
+        *high += (chosenPart + fi.prefix[a] + fi.prefix[open]) * 0x1p-46;
+    }
     return true;
 }
 

@@ -14,7 +14,6 @@
 
 #include "search/finite_items.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -26,8 +25,11 @@ namespace subsetpick_detail {
 // part's magnitudes covers both (fi.margin is the same share of all).
 inline double openMargin(const FiniteItems &fi, int32_t open)
 {
-    const int32_t negatives = std::min(fi.negativeCount, open);
-    return (fi.prefix[open] - 2.0 * fi.prefix[negatives]) * 0x1p-40;
+    // prefix[0] is the negative items' magnitudes, prefix[open] those of
+    // the positive ones below open or of the negative ones from open on.
+    const double magnitudes =
+        open >= fi.negativeCount ? fi.prefix[0] + fi.prefix[open] : fi.prefix[0] - fi.prefix[open];
+    return magnitudes * 0x1p-40;
 }
 
 // Only where the open items are a small share of the magnitudes (the

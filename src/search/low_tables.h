@@ -86,21 +86,28 @@ void buildLowTables(const FiniteItems &fi, LowTables *t);
 // the low words giving a total in a range form one stretch of each sorted
 // ordering.
 //
-// Inexact path: `sum`, the high items added from the top down, and each
-// literal total, their additions in turn to a low running total x, both err
-// from the exact sums by less than 31 * 2^-53 of the view's magnitudes, far
-// inside the view's margin: a literal total is within `margin` of x + sum.
+// Inexact path: `sum` is the high items added from the top down, and
+// `magnitude` bounds the sum A of their magnitudes.  A literal total adds at
+// most 31 items to a low running total x, each addition rounded by at most
+// 2^-53 of a partial sum no larger than |x| + A (to first order), and `sum`
+// errs by at most 30 * 2^-53 * A: so |literal(x) - (x + sum)| stays below
+// 2^-47 * (|x| + 2A).  That is the magnitudes actually met, not the view's:
+// beside items of 1e16 in the low table, a high part of tenths has a margin
+// of a few 1e-13 at low running totals of a few units.
 struct HighPart {
     bool exact;
-    double sum;  // exact path: the high items' sum (exact); else their sum from the top down
-    double margin;  // inexact path: |literal(x) - (x + sum)| is below it
+    double sum;        // exact path: the high items' sum (exact); else their sum from the top down
+    double magnitude;  // inexact path: at least the sum of the high items' magnitudes
     const double *value;  // the view's items
     uint32_t high;        // the word's high bits (its low ones clear)
 
     HighPart(const FiniteItems &fi, uint32_t word, int32_t lowBits, double highSum)
-        : exact(fi.exact), sum(highSum), margin(fi.margin), value(fi.value),
+        : exact(fi.exact), sum(highSum), magnitude(0.0), value(fi.value),
           high(word & ~((1u << lowBits) - 1u))
     {
+        if (!exact) {
+            magnitude = chosenMagnitude(fi, lowBits, sum);
+        }
     }
 
     double total(double lowRunning) const { return exact ? lowRunning + sum : literal(lowRunning); }
@@ -146,30 +153,55 @@ struct KeyTest {
     bool operator()(double low) const { return Strict ? low > key : low >= key; }
 };
 // Otherwise the word's literal total is formed from its low running total,
-// but only near the key, limit - sum: a low running total farther from it
-// than the margin fails or passes by its distance alone.  (Where the limit
-// is far beyond the totals, the key's own rounding is far smaller than that
-// distance; near them it is below an ulp of the magnitudes.)  On sums of
-// tenths with a few tiny items most steps of a search are so decided,
-// without the high items' additions.
+// but only near the key, limit - sum: a low running total x farther from it
+// than 2^-46 * (|x| + A) fails or passes by its distance alone.  With the
+// key's own rounding, at most 2^-53 * (|x| + |x - key|), the literal total
+// differs from limit + (x - key) by less than 2^-47 * (|x| + 2A) +
+// 2^-53 * |x - key|, which that distance exceeds (computed as d = x - key
+// and its margin, each rounded by a relative 2^-53, with room to spare).
+// On sums of tenths with a few tiny items most steps of a search are so
+// decided, without the high items' additions.
 template <bool Strict>
 struct LiteralTest {
     const HighPart *hp;
     double limit;
     double key;
-    double below, above;  // the key less and plus the margin
+    double highMargin;  // 2^-46 * A
 
     LiteralTest(const HighPart &h, double l)
-        : hp(&h), limit(l), key(l - h.sum), below(key - h.margin), above(key + h.margin)
+        : hp(&h), limit(l), key(l - h.sum), highMargin(h.magnitude * 0x1p-46)
     {
     }
     bool operator()(double low) const
     {
-        if (low < below || low > above) {
-            return low > above;
+        const double d = low - key;
+        if ((d < 0.0 ? -d : d) > (low < 0.0 ? -low : low) * 0x1p-46 + highMargin) {
+            return d > 0.0;
         }
         const double total = hp->literal(low);
         return Strict ? total > limit : total >= limit;
+    }
+};
+
+// The word's total at a rank of the whole sorted list against a limit, as
+// the first look's test needs it: on the inexact path decided as a
+// LiteralTest decides, so that the literal total is formed only near the
+// limit.
+struct RankTotals {
+    const LowTables *t;
+    const HighPart *hp;
+
+    bool below(int32_t r, double limit) const { return !reaches<false>(r, limit); }
+    bool above(int32_t r, double limit) const { return reaches<true>(r, limit); }
+
+  private:
+    template <bool Strict>
+    bool reaches(int32_t r, double limit) const
+    {
+        if (hp->exact) {
+            return KeyTest<Strict>{limit - hp->sum}(t->sorted[r]);
+        }
+        return LiteralTest<Strict>(*hp, limit)(t->sorted[r]);
     }
 };
 
@@ -211,6 +243,99 @@ inline int32_t bucketedRank(const LowTables &t, const Test &test)
         hi = words;
     }
     return firstPassing(WholeList{&t}, lo, hi - lo, test);
+}
+
+// First index in [from, r] of `order` whose running total is that of r:
+// the run of equal running totals ending at r, found by doubling steps down
+// from r (most runs are short, and their entries are next to each other)
+// and a search of the last step.
+template <typename Order>
+inline int32_t runStart(const Order &order, int32_t from, int32_t r)
+{
+    const double x = order.total(r);
+    int32_t top = r;  // order.total(top) == x
+    int32_t lo = from;
+    for (int32_t step = 1; top - step >= from; step *= 2) {
+        if (order.total(top - step) < x) {
+            lo = top - step + 1;
+            break;
+        }
+        top -= step;
+    }
+    return firstPassing(order, lo, top - lo, KeyTest<false>{x});
+}
+
+// Inexact path: the first index in [from, i) of `order` whose word's
+// literal total is at least `low`, which that of index i - 1 is (the
+// stretch of one entry of the list of top totals: one total, or the totals
+// whose remainders round to one float).  Words of one running total have
+// one literal total, so the search goes down the runs of equal running
+// totals, forming one literal total per run: where items of 1e16 leave a
+// few roundings of many running totals, one or two.  After a few runs the
+// rest is one search of the literal totals.  `next`: the literal total at
+// the index before the stretch when it was formed (the caller's next
+// total), else NaN.
+struct StretchStart {
+    int32_t index;
+    double next;
+};
+
+template <typename Order>
+inline StretchStart literalStretchStart(const Order &order, int32_t from, int32_t i,
+                                        const HighPart &hp, double low)
+{
+    int32_t r = i - 1;  // the literal total at r and at every index up to i - 1 is at least `low`
+    for (int32_t runs = 0; runs < 4; ++runs) {
+        r = runStart(order, from, r);
+        if (r == from) {
+            return {r, NAN};
+        }
+        const double before = hp.literal(order.total(r - 1));
+        if (before < low) {
+            return {r, before};
+        }
+        --r;
+    }
+    return {firstPassing(order, from, r - from, LiteralTest<false>(hp, low)), NAN};
+}
+
+// First rank of the whole sorted list passing `test` (a LiteralTest),
+// searched from rank `hint`: the walk meets the high parts of a node one
+// after another, their sums apart by the lowest high items, and on sums of
+// tenths with tiny items those differ so little that one high part's
+// first look lands next to the last one's.  Where the key's bucket is
+// small the bucketed search takes a few steps anyway; where it is large
+// (buckets spread over items of 1e16 too put all the tenths in one) the
+// ranks next to the hint are tried in doubling steps, a few of them, and
+// the last step searched, and failing that the bucketed search.
+template <typename Test>
+inline int32_t firstPassingNear(const LowTables &t, int32_t hint, const Test &test)
+{
+    const WholeList all{&t};
+    const int32_t words = 1 << t.bits;
+    if (t.bucketWidth > 0.0) {
+        const double x = (test.key - t.bucketLow) * t.bucketScale;
+        const int32_t b = x >= 0.0 ? (x < kBuckets ? static_cast<int32_t>(x) : kBuckets - 1) : 0;
+        if (t.bucketStart[b + 1] - t.bucketStart[b] <= kDirectScan) {
+            return bucketedRank(t, test);  // a small bucket: a few steps
+        }
+    }
+    const int32_t at = hint < 0 ? 0 : (hint >= words ? words - 1 : hint);
+    const bool up = !test(t.sorted[at]);  // the first passing rank lies above `at`
+    int32_t known = at;  // up: every rank up to it fails; else every rank from it passes
+    for (int32_t step = 1; step <= 8; step *= 2) {
+        const int32_t r = up ? known + step : known - step;
+        if (r < 0 || r >= words) {
+            return up ? firstPassing(all, known + 1, words - known - 1, test)
+                      : firstPassing(all, 0, known, test);
+        }
+        if (test(t.sorted[r]) == up) {
+            return up ? firstPassing(all, known + 1, r - known - 1, test)
+                      : firstPassing(all, r + 1, known - r - 1, test);
+        }
+        known = r;
+    }
+    return t.bucketWidth > 0.0 ? bucketedRank(t, test) : firstPassing(all, 0, words, test);
 }
 
 // A rank of the whole sorted list as an index of the stretch [from, to]:

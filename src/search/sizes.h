@@ -93,6 +93,14 @@ constexpr int32_t kDirectScan = SUBSETPICK_FAST_DIRECT_SCAN;
 #endif
 constexpr int32_t kTopScan = SUBSETPICK_FAST_TOP_SCAN;
 
+// Nodes each of the two short walks may visit that choose which half of
+// the words (without or with the top item) the pass for the top totals
+// walks first.
+#ifndef SUBSETPICK_FAST_TOP_PROBE
+#define SUBSETPICK_FAST_TOP_PROBE 1024
+#endif
+constexpr int32_t kTopProbeNodes = SUBSETPICK_FAST_TOP_PROBE;
+
 // Most items tried together as ones that vanish in every total they share
 // (each try forms the 2^k sums of k of them).
 constexpr int32_t kMaxAbsorbed = 4;

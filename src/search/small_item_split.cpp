@@ -375,7 +375,7 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
     }
     const double m = view.value[positions[0]];
     split->unit = std::ldexp(1.0, lowest);
-    split->largestSum = others.prefix[others.count];  // exact
+    split->largestSum = others.prefix[others.count] - others.prefix[0];  // exact
     split->sumLimit = 0.0;
     split->bandPerItem = 0.0;
     if (count == 1 && (carriesWhole(view, others, m, lowest, split) ||

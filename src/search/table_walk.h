@@ -15,6 +15,8 @@
 // top_totals.cpp):
 //   fi, lo, hi                  the view and the inclusive word range
 //   setFirst()                  visit "set" before "clear"
+//   kPath                       the sums the query runs on: Path::Exact,
+//                               Path::Inexact or Path::Both (fi.exact decides)
 //   kBoundsAtHighParts          test the node bounds at high parts too (a
 //                               query whose table level tests every total
 //                               exactly need not)
@@ -31,8 +33,13 @@
 //   firstLimit()                the first look of a high part: the first rank
 //                               of the whole sorted list whose word's total
 //                               is at or above (strict: above) the limit
-//   opens(t, any, totalAt)      after that look, is the high part worth
-//                               opening (totalAt(rank): that word's total)
+//   lookHint                    inexact path: the last first look's rank
+//                               (uint16_t, the last rank at most), where the
+//                               next one starts
+//   opens(t, any, totals)       after that look, is the high part worth
+//                               opening (totals.below(rank, limit) and
+//                               totals.above(rank, limit) compare that
+//                               word's total with a limit)
 //   atHighPart(node)            the high part opened; true: stop
 #ifndef SUBSETPICK_SEARCH_TABLE_WALK_H
 #define SUBSETPICK_SEARCH_TABLE_WALK_H
@@ -44,6 +51,16 @@
 #include <cstdint>
 
 namespace subsetpick_detail {
+
+enum class Path { Exact, Inexact, Both };
+
+// Whether the walk of q is on the exact path: known when it is compiled for
+// a query that runs on one path only.
+template <typename Query>
+inline bool onExactPath(const Query &q)
+{
+    return Query::kPath == Path::Exact || (Query::kPath == Path::Both && q.fi->exact);
+}
 
 // A high part opened: its fixed high items, the item counts its low words
 // may have, and the first look's rank in the whole sorted list.
@@ -61,14 +78,30 @@ struct HighPartNode {
     }
 };
 
+// RankTotals on the exact path before a high part opens: its total is the
+// low running total plus `sum`, exactly.
+struct ExactRankTotals {
+    const double *sorted;
+    double sum;
+
+    bool below(int32_t r, double limit) const { return sorted[r] + sum < limit; }
+    bool above(int32_t r, double limit) const { return sorted[r] + sum > limit; }
+};
+
 // The high part's frame, out of line so that the recursion's frames stay
-// small.  `known`: the first look's rank,
-// already found by the caller (-1: not yet).
+// small.  `known`: the first look's rank, already found by the caller (-1:
+// not yet); on the inexact path the node bounds are tested here.
 template <typename Query>
 SUBSETPICK_NOINLINE bool openHighPart(Query &q, const LowTables &t, uint32_t word, int32_t chosen,
                                       double sum, int32_t known)
 {
     const FiniteItems &fi = *q.fi;
+    if (Query::kBoundsAtHighParts && !onExactPath(q)) {
+        double low, high;
+        if (!nodeBounds(fi, t.bits - 1, chosen, sum, &low, &high) || !q.mayReach(low, high)) {
+            return false;
+        }
+    }
     int32_t jlo, jhi;
     openCounts(fi, t.bits, chosen, &jlo, &jhi);
     if (jlo > jhi) {
@@ -77,9 +110,15 @@ SUBSETPICK_NOINLINE bool openHighPart(Query &q, const LowTables &t, uint32_t wor
     const HighPart hp(fi, word, t.bits, sum);
     int32_t any = known;
     if (any < 0) {
-        any = firstReaching<Query::kFirstLimitStrict>(WholeList{&t}, 0, 1 << t.bits, hp,
-                                                      q.firstLimit());
-        if (!q.opens(t, any, [&](int32_t r) { return hp.total(t.sorted[r]); })) {
+        if (onExactPath(q)) {
+            any = firstReaching<Query::kFirstLimitStrict>(WholeList{&t}, 0, 1 << t.bits, hp,
+                                                          q.firstLimit());
+        } else {
+            any = firstPassingNear(t, q.lookHint,
+                                   LiteralTest<Query::kFirstLimitStrict>(hp, q.firstLimit()));
+            q.lookHint = static_cast<uint16_t>(any < (1 << t.bits) ? any : (1 << t.bits) - 1);
+        }
+        if (!q.opens(t, any, RankTotals{&t, &hp})) {
             return false;
         }
     }
@@ -96,9 +135,12 @@ inline bool visitHighPart(Query &q, const LowTables &t, uint32_t word, int32_t c
         return true;
     }
     const FiniteItems &fi = *q.fi;
-    if (Query::kBoundsAtHighParts) {
+    // On the inexact path the bounds' margins are formed in the high part's
+    // own frame: inlined here, twice in each table level, they would take
+    // more of the recursion's frames.
+    if (Query::kBoundsAtHighParts && onExactPath(q)) {
         double low, high;
-        if (!nodeBounds(fi, t.bits - 1, chosen, sum, &low, &high) || !q.mayReach(low, high)) {
+        if (!exactNodeBounds(fi, t.bits - 1, chosen, sum, &low, &high) || !q.mayReach(low, high)) {
             return false;
         }
     }
@@ -107,15 +149,24 @@ inline bool visitHighPart(Query &q, const LowTables &t, uint32_t word, int32_t c
             return false;
         }
     }
-    if (fi.exact && t.bucketWidth > 0.0) {
+    if (onExactPath(q) && t.bucketWidth > 0.0) {
         const KeyTest<Query::kFirstLimitStrict> test{q.firstLimit() - sum};
         const int32_t any = bucketedRank(t, test);
-        if (!q.opens(t, any, [&](int32_t r) { return t.sorted[r] + sum; })) {
+        if (!q.opens(t, any, ExactRankTotals{t.sorted, sum})) {
             return false;
         }
         return openHighPart(q, t, word, chosen, sum, any);
     }
     return openHighPart(q, t, word, chosen, sum, -1);
+}
+
+// Inexact path: the node bounds and the query's test of them, out of line
+// for the same reason as at a high part.
+template <typename Query>
+SUBSETPICK_NOINLINE bool inexactMayReach(const Query &q, int32_t k, int32_t chosen, double sum)
+{
+    double low, high;
+    return nodeBounds(*q.fi, k, chosen, sum, &low, &high) && q.mayReach(low, high);
 }
 
 // A node's own tests: true when the walk stops; else *open says whether
@@ -132,10 +183,14 @@ inline bool testNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double 
         if (chosen < fi.minCount || chosen > fi.maxCount) {
             return false;
         }
-        return q.atWord(word, fi.exact ? sum : literalTotal(fi, word));
+        return q.atWord(word, onExactPath(q) ? sum : literalTotal(fi, word));
     }
-    double low, high;
-    *open = nodeBounds(fi, k, chosen, sum, &low, &high) && q.mayReach(low, high);
+    if (onExactPath(q)) {
+        double low, high;
+        *open = exactNodeBounds(fi, k, chosen, sum, &low, &high) && q.mayReach(low, high);
+    } else {
+        *open = inexactMayReach(q, k, chosen, sum);
+    }
     if constexpr (Query::kCoversNodes) {
         *open = *open && !q.covers(k, word, chosen, sum);
     }
@@ -178,6 +233,10 @@ bool visitFree(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum)
            visitFree(q, k - 1, setWord, chosen + 1, setSum);
 }
 
+template <typename Query>
+bool visitBoundedChild(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum,
+                       bool tightLo, bool tightHi, uint32_t bit);
+
 // A node on the path of lo (tightLo) or of hi (tightHi): only the children
 // inside the word range are visited, and one that leaves both paths is free.
 template <typename Query>
@@ -196,24 +255,29 @@ bool visitBounded(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum
     if (!open) {
         return false;
     }
-    const FiniteItems &fi = *q.fi;
+    // Both children in the walk's order, each only when inside the range:
+    // two calls of one helper rather than a loop, whose state took more of
+    // each frame of this recursion.
+    const uint32_t firstBit = q.setFirst() ? 1u : 0u;
+    return visitBoundedChild(q, k, word, chosen, sum, tightLo, tightHi, firstBit) ||
+           visitBoundedChild(q, k, word, chosen, sum, tightLo, tightHi, firstBit ^ 1u);
+}
+
+// The child of a bounded node with bit k set to `bit`, when it holds words
+// of the range: the bounds' paths go on below it where it is on them.
+template <typename Query>
+inline bool visitBoundedChild(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum,
+                              bool tightLo, bool tightHi, uint32_t bit)
+{
     const uint32_t loBit = (q.lo >> k) & 1u;
     const uint32_t hiBit = (q.hi >> k) & 1u;
-    for (int pass = 0; pass < 2; ++pass) {
-        const uint32_t bit = static_cast<uint32_t>(q.setFirst() ? 1 - pass : pass);
-        if ((tightLo && bit < loBit) || (tightHi && bit > hiBit)) {
-            continue;
-        }
-        const bool stop =
-            bit != 0 ? visitBounded(q, k - 1, word | (1u << k), chosen + 1, sum + fi.value[k],
-                                    tightLo && bit == loBit, tightHi && bit == hiBit)
-                     : visitBounded(q, k - 1, word, chosen, sum, tightLo && bit == loBit,
-                                    tightHi && bit == hiBit);
-        if (stop) {
-            return true;
-        }
+    if ((tightLo && bit < loBit) || (tightHi && bit > hiBit)) {
+        return false;
     }
-    return false;
+    return bit != 0 ? visitBounded(q, k - 1, word | (1u << k), chosen + 1, sum + q.fi->value[k],
+                                   tightLo && bit == loBit, tightHi && bit == hiBit)
+                    : visitBounded(q, k - 1, word, chosen, sum, tightLo && bit == loBit,
+                                   tightHi && bit == hiBit);
 }
 
 // The whole walk from the highest position; boundedBelow / boundedAbove:

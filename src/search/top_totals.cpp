@@ -14,80 +14,6 @@ namespace subsetpick_detail {
 
 namespace {
 
-// Index of the total's entry, -1 when it is not listed.  inPart: `word`
-// is a high part's bits, which hold the entry's smallest word so far.  (A
-// high part's bits are below each of its words, so the smaller of two
-// offers is the later one in the walk's order whatever their kind.)
-int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
-{
-    int32_t i = 0;
-    while (i < q.count && q.high[i] >= total) {
-        ++i;
-    }
-    if (i > 0 && q.total[i - 1] <= total) {
-        --i;  // total lies in entry i
-        if (word < q.word[i]) {
-            q.word[i] = word;
-            // On the exact path a total whose smallest word is left to the
-            // end of the pass keeps it so.
-            q.wordInPart[i] = inPart || (q.fi->exact && q.wordInPart[i]);
-        }
-        return i;
-    }
-    if (i == kTopTotals) {
-        return -1;
-    }
-    double low = total, high = total;
-    if (q.byClass) {
-        totalsRoundingLike(q.fi->target, total, &low, &high);
-    }
-    const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
-    for (int32_t j = last; j > i; --j) {
-        q.total[j] = q.total[j - 1];
-        q.high[j] = q.high[j - 1];
-        q.word[j] = q.word[j - 1];
-        q.wordInPart[j] = q.wordInPart[j - 1];
-        for (int32_t s = 0; s < kSlotCount; ++s) {
-            q.lastWords[j][s] = q.lastWords[j - 1][s];
-        }
-        q.lastCount[j] = q.lastCount[j - 1];
-        q.moreWords[j] = q.moreWords[j - 1];
-    }
-    q.total[i] = low;
-    q.high[i] = high;
-    q.word[i] = word;
-    q.wordInPart[i] = inPart;
-    q.lastCount[i] = 0;
-    q.moreWords[i] = false;
-    q.count = q.count < kTopTotals ? q.count + 1 : kTopTotals;
-    if (q.total[0] >= q.ceiling) {
-        q.reachedCeiling = true;
-    }
-    return i;
-}
-
-void addLastWord(TopTotals &q, int32_t i, uint32_t word)
-{
-    uint32_t *words = q.lastWords[i];
-    int32_t &n = q.lastCount[i];
-    int32_t p = 0;
-    while (p < n && words[p] > word) {
-        ++p;
-    }
-    if (n == kSlotCount) {
-        q.moreWords[i] = true;
-        if (p == kSlotCount) {
-            return;
-        }
-        --n;
-    }
-    for (int32_t j = n; j > p; --j) {
-        words[j] = words[j - 1];
-    }
-    words[p] = word;
-    ++n;
-}
-
 // Totals below this cannot enter the list any more.
 bool belowTopTotals(const TopTotals &q, double total)
 {
@@ -122,12 +48,16 @@ struct TopQuery {
     TopTotals *list;
     double from;  // exact path: a word below it cannot change the list (see raiseFrom)
     bool raises;  // whether raiseFrom may raise it
+    uint16_t lookHint;
+    bool probing;        // inexact path, a probe: stop after probeLeft more nodes
+    int32_t probeLeft;   // (both in the padding after lookHint)
     double gridFrom = NAN;  // the `from` for which gridOn was worked out
     bool gridOn = false;
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
     static constexpr bool kBoundsAtHighParts = false;
+    static constexpr Path kPath = Path::Exact;
     static constexpr bool kFirstLimitStrict = true;
     static constexpr bool kCoversNodes = true;  // see also InexactTopQuery
 
@@ -187,10 +117,11 @@ struct TopQuery {
     // Most high parts of a dense sum end at the first look: no low total
     // puts them at or above the list's cut-off without passing the ceiling.
     double firstLimit() const { return list->ceiling; }
-    template <typename TotalAt>
-    bool opens(const LowTables &, int32_t any, TotalAt totalAt) const
+    template <typename Totals>
+    bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
-        return any != 0 && !belowTopTotals(*list, totalAt(any - 1));
+        return any != 0 && !(list->count == kTopTotals &&
+                             totals.below(any - 1, list->total[kTopTotals - 1]));
     }
 
     bool atHighPart(const HighPartNode &n)
@@ -280,8 +211,8 @@ struct TopQuery {
             // The whole sorted list was searched for this limit by the first
             // look.
             int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
+            double total = i > from ? n.hp.total(order.total(i - 1)) : 0.0;  // that of i - 1
             while (i > from && !q.reachedCeiling) {
-                const double total = n.hp.total(order.total(i - 1));
                 if (belowTopTotals(q, total)) {
                     break;
                 }
@@ -290,7 +221,11 @@ struct TopQuery {
                 // word is the smallest; otherwise the stretch of its entry,
                 // of several running totals, and the smallest of its words
                 // is looked up at the end of the pass, in the last high part.
-                int32_t r, entry;
+                // (The inexact path offers the total before it looks for the
+                // stretch, which only its last words need.)
+                int32_t r;
+                int32_t entry;
+                double next = NAN;  // the total at r - 1, when the search formed it
                 if (exact) {
                     r = firstNotBelow(order, from, i, n.hp, total);
                     entry = addTopTotal(q, total, n.word | order.word(r), false);
@@ -299,7 +234,10 @@ struct TopQuery {
                     if (entry < 0) {
                         break;  // below every entry of a full list, like all that follow
                     }
-                    r = firstNotBelow(order, from, i, n.hp, q.total[entry]);
+                    const StretchStart start =
+                        literalStretchStart(order, from, i, n.hp, q.total[entry]);
+                    r = start.index;
+                    next = start.next;
                 }
                 if (entry >= 0 && filledByEarlierParts(q, entry, n)) {
                     q.moreWords[entry] = true;
@@ -313,6 +251,7 @@ struct TopQuery {
                     }
                 }
                 i = r;
+                total = next == next ? next : (i > from ? n.hp.total(order.total(i - 1)) : 0.0);
             }
         });
     }
@@ -322,7 +261,10 @@ struct TopQuery {
 // list has taken in (a query of its own, so that the exact path's walk has
 // no test for them).
 struct InexactTopQuery : TopQuery {
+    static constexpr Path kPath = Path::Inexact;
     static constexpr bool kCoversNodes = true;
+
+    bool stopped() { return list->reachedCeiling || (probing && --probeLeft < 0); }
 
     // A node whose literal bounds (literalBoundsBelow) put it above the
     // target or below the list's cut-off, or inside one entry, listed
@@ -366,7 +308,10 @@ struct InexactTopQuery : TopQuery {
         }
         for (int32_t i = 0; i < q.count; ++i) {
             if (q.total[i] <= lowest && highest <= q.high[i]) {
-                if (q.lastCount[i] < kSlotCount) {
+                // (Last words above every word of the node: the pass may
+                // walk the words with the top item after the others.)
+                if (q.lastCount[i] < kSlotCount ||
+                    !(q.lastWords[i][kSlotCount - 1] > (word | ((1u << open) - 1u)))) {
                     return false;
                 }
                 q.moreWords[i] = true;
@@ -377,6 +322,56 @@ struct InexactTopQuery : TopQuery {
         return false;
     }
 };
+
+// The list's largest total over the words lo..hi after a walk of a few
+// nodes from the largest of them (-inf: none found); the list is left
+// with what the walk found.
+double probeTotals(InexactTopQuery &query, uint32_t lo, uint32_t hi)
+{
+    TopTotals &q = *query.list;
+    q.count = 0;
+    q.reachedCeiling = false;
+    query.lo = lo;
+    query.hi = hi;
+    query.probing = true;
+    query.probeLeft = kTopProbeNodes;
+    walkView(query, lo > 0, hi < query.fi->fullWord);
+    query.probing = false;
+    return q.count > 0 ? q.total[0] : -INFINITY;
+}
+
+// The pass over the words 1..end.  The list does not depend on the order
+// the words are met in (each entry keeps its smallest word and its largest
+// few, and a high part's bits compare with any word as its words do), but
+// its cut-off does: a pass that meets the largest totals late opens nearly
+// every high part on the way, each walking down its totals to a cut-off
+// still low.  Beside a top item of 1e16 and two of -1e16 the words with
+// the top item have totals of a few even integers, all below those of the
+// tenths without it: when a short walk of each half finds the larger
+// total among the words without the top item, those are walked first.
+void walkInOrder(InexactTopQuery &query, uint32_t end)
+{
+    const FiniteItems &fi = *query.fi;
+    TopTotals &q = *query.list;
+    const uint32_t top = fi.count >= 2 ? 1u << (fi.count - 1) : 0u;
+    if (top != 0 && end >= top && fi.low != nullptr &&
+        probeTotals(query, 0, top - 1) > probeTotals(query, top, end)) {
+        q.count = 0;
+        q.reachedCeiling = false;
+        query.lo = 0;
+        query.hi = top - 1;
+        walkView(query, false, true);
+        query.lo = top;
+        query.hi = end;
+        walkView(query, true, end < fi.fullWord);
+        return;
+    }
+    q.count = 0;
+    q.reachedCeiling = false;
+    query.lo = 0;
+    query.hi = end;
+    walkView(query, false, end < fi.fullWord);
+}
 
 }  // namespace
 
@@ -399,11 +394,11 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
     }
     const bool bounded = end < fi.fullWord;
     if (fi.exact) {
-        TopQuery query{&fi, 0, end, q, -INFINITY, raises};
+        TopQuery query{&fi, 0, end, q, -INFINITY, raises, 0, false, 0};
         walkView(query, false, bounded);
     } else {
-        InexactTopQuery query{{&fi, 0, end, q, -INFINITY, false}};
-        walkView(query, false, bounded);
+        InexactTopQuery query{{&fi, 0, end, q, -INFINITY, false, 0, false, 0}};
+        walkInOrder(query, end);
     }
     return findWordsInParts(fi, q);
 }

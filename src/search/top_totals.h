@@ -52,6 +52,14 @@ struct TopTotals {
 };
 
 
+// While the pass fills the list (top_totals_entries.cpp): offers a total
+// with a word of it (inPart: only a high part's bits, the rest looked up at
+// the end), the index of its entry, -1 when it is not listed; and offers
+// one of the entry's words to its last words.  Neither depends on the order
+// the offers come in.
+int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart);
+void addLastWord(TopTotals &q, int32_t i, uint32_t word);
+
 // Fills the list over the words 1..end.  False when none of them fits.
 // (findWordsInParts completes the pass's first words.)
 bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q);

@@ -19,11 +19,13 @@ struct RangeQuery {
     uint32_t lo, hi;             // word range, inclusive
     double lowTotal, highTotal;  // wanted literal total range, inclusive
     bool forward;
+    uint16_t lookHint;  // (in the padding after `forward`)
     uint32_t found;
     NodeBudget *budget;  // null: no limit
     bool gridOn;         // gridMayExclude for the range
 
     static constexpr bool kBoundsAtHighParts = true;
+    static constexpr Path kPath = Path::Both;
     static constexpr bool kFirstLimitStrict = false;
     static constexpr bool kCoversNodes = true;
 
@@ -48,10 +50,10 @@ struct RangeQuery {
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
     double firstLimit() const { return lowTotal; }
-    template <typename TotalAt>
-    bool opens(const LowTables &t, int32_t any, TotalAt totalAt) const
+    template <typename Totals>
+    bool opens(const LowTables &t, int32_t any, const Totals &totals) const
     {
-        return any != (1 << t.bits) && !(totalAt(any) > highTotal);
+        return any != (1 << t.bits) && !totals.above(any, highTotal);
     }
 
     bool better(uint32_t w, uint32_t best) const { return forward ? w < best : w > best; }
@@ -104,7 +106,7 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
         !snapToSteps(fi, &lowTotal, &highTotal)) {
         return SearchResult::Absent;
     }
-    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, budget,
+    RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
                  gridMayExclude(fi, lowTotal, highTotal)};
     if (!walkView(q, true, true)) {
         return SearchResult::Absent;
@@ -125,12 +127,14 @@ struct MaxQuery {
     const FiniteItems *fi;
     uint32_t lo, hi;
     bool haveBest;
+    uint16_t lookHint;  // (in the padding after `haveBest`)
     double best;
     double ceiling;  // no total can exceed this and still fit: reaching it ends the search
     double slack;    // a node that cannot pass best + slack is left out (0: the exact largest)
     NodeBudget *budget;  // null: no limit
 
     static constexpr bool kBoundsAtHighParts = true;
+    static constexpr Path kPath = Path::Both;
     static constexpr bool kFirstLimitStrict = true;
     static constexpr bool kCoversNodes = false;  // see ExactMaxQuery
 
@@ -155,10 +159,10 @@ struct MaxQuery {
     // The largest fitting total of any count bounds those of the allowed
     // counts.
     double firstLimit() const { return ceiling; }
-    template <typename TotalAt>
-    bool opens(const LowTables &, int32_t any, TotalAt totalAt) const
+    template <typename Totals>
+    bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
-        return any != 0 && !(haveBest && totalAt(any - 1) <= best + slack);
+        return any != 0 && !(haveBest && !totals.above(any - 1, best + slack));
     }
 
     bool atHighPart(const HighPartNode &n)
@@ -232,12 +236,12 @@ static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, Node
         return false;
     }
     if (fi.exact && slack == 0.0 && budget == nullptr) {
-        ExactMaxQuery q{{&fi, 0, hi, false, 0.0, ceiling, slack, nullptr}};
+        ExactMaxQuery q{{&fi, 0, hi, false, 0, 0.0, ceiling, slack, nullptr}};
         walkView(q, false, true);
         *best = q.best;
         return q.haveBest;
     }
-    MaxQuery q{&fi, 0, hi, false, 0.0, ceiling, slack, budget};
+    MaxQuery q{&fi, 0, hi, false, 0, 0.0, ceiling, slack, budget};
     walkView(q, false, true);
     *best = q.best;
     return q.haveBest && !(budget != nullptr && budget->exhausted);
