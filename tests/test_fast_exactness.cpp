@@ -594,6 +594,17 @@ const std::vector<AgainstWalk> &rows()
                  5.8f, 5.1f, -8.3f, -3.7f, -2.1f, -1.4f, 8.6f},
                 0.0f, 0),
          28.55f},
+        // At the lowered sizes the searches for those first words run out of
+        // their budget: the list they leave is incomplete, and the pass is
+        // made again looking at every total.
+        {"tenths, target 2.25: the first words' searches over budget, the pass made again",
+         padded({0.7f, 0.6f, 0.4f, 0.4f, 0.1f, 0.2f, 0.3f, 0.6f, 0.4f, 0.3f, 0.3f, 0.2f}, 0.0f, 0),
+         2.25f},
+        {"cents, target 4.975: the same over budget, the pass made again",
+         padded({1.37f, 0.97f, 0.25f, 1.11f, 0.07f, 0.51f, 0.93f, 1.23f, 0.15f, 0.13f, 0.99f, 0.75f,
+                 0.44f, 0.67f},
+                0.0f, 0),
+         4.975f},
         // --- the early stop asked again after the search from the end ---
         // At the lowered sizes the forward search for the early stop runs
         // out of its budget; the search from the end fills the split's lists
