@@ -580,6 +580,31 @@ const std::vector<AgainstWalk> &rows()
           31.01f, -0.7f, 2.22968781e9f, 1.00128794e17f, 1.00128794e17f, 9.98830931e16f,
           1.00608885e30f, 0.0f},
          2.0025685e17f},
+        // --- first words the pass for the top totals leaves to its end ---
+        // Sums of float tenths are exact in double but not decimals: the
+        // totals near 2.6 lie a float step of 2^-23 apart.  Once the lowest
+        // listed ones have five last words and more, the pass looks only
+        // above them, and their first words, smaller than any it met, are
+        // searched for after it: the first acceptance from the end is one.
+        {"tenths, target 2.65: the lower of two totals near 2.6 has its first word found late",
+         padded({0.7f, 0.4f, 0.7f, 0.6f, 0.4f, 0.6f, 0.3f, 0.6f, 0.3f, 0.4f, 0.2f, 0.5f}, 0.0f, 0),
+         2.65f},
+        {"20 signed tenths, target 28.55: seven totals near 28.5 left to the end, shipped sizes",
+         padded({3.7f, -6.2f, 6.4f, -3.2f, 4.5f, 1.7f, 5.3f, 1.2f, 5.3f, 7.5f, -8.8f, -1.1f, -8.1f,
+                 5.8f, 5.1f, -8.3f, -3.7f, -2.1f, -1.4f, 8.6f},
+                0.0f, 0),
+         28.55f},
+        // At the lowered sizes the searches for those first words run out of
+        // their budget: the list they leave is incomplete, and the pass is
+        // made again looking at every total.
+        {"tenths, target 2.25: the first words' searches over budget, the pass made again",
+         padded({0.7f, 0.6f, 0.4f, 0.4f, 0.1f, 0.2f, 0.3f, 0.6f, 0.4f, 0.3f, 0.3f, 0.2f}, 0.0f, 0),
+         2.25f},
+        {"cents, target 4.975: the same over budget, the pass made again",
+         padded({1.37f, 0.97f, 0.25f, 1.11f, 0.07f, 0.51f, 0.93f, 1.23f, 0.15f, 0.13f, 0.99f, 0.75f,
+                 0.44f, 0.67f},
+                0.0f, 0),
+         4.975f},
         // --- the early stop asked again after the search from the end ---
         // At the lowered sizes the forward search for the early stop runs
         // out of its budget; the search from the end fills the split's lists
