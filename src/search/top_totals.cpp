@@ -14,26 +14,8 @@ namespace subsetpick_detail {
 
 namespace {
 
-// Totals below this cannot enter the list any more.
-bool belowTopTotals(const TopTotals &q, double total)
-{
-    return q.count == kTopTotals && total < q.total[kTopTotals - 1];
-}
-
-// Whether [low, high] lies inside one entry of the list.
-bool insideListedEntry(const TopTotals &q, double low, double high)
-{
-    for (int32_t i = 0; i < q.count; ++i) {
-        if (q.total[i] <= low && high <= q.high[i]) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The entry's last words are all taken from high parts before n's: the
-// walk goes from the largest words down, so none of n's words can be
-// among them.
+// The entry's last words all lie above every word of the high part n, so
+// none of n's words can be among them.
 bool filledByEarlierParts(const TopTotals &q, int32_t entry, const HighPartNode &n)
 {
     return q.lastCount[entry] == kSlotCount &&

@@ -59,6 +59,13 @@ struct TopTotals {
 // the offers come in.
 int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart);
 void addLastWord(TopTotals &q, int32_t i, uint32_t word);
+// Totals below this cannot enter the list any more.
+inline bool belowTopTotals(const TopTotals &q, double total)
+{
+    return q.count == kTopTotals && total < q.total[kTopTotals - 1];
+}
+// Whether [low, high] lies inside one entry of the list.
+bool insideListedEntry(const TopTotals &q, double low, double high);
 
 // Fills the list over the words 1..end.  False when none of them fits.
 // (findWordsInParts completes the pass's first words.)

@@ -81,4 +81,15 @@ void addLastWord(TopTotals &q, int32_t i, uint32_t word)
     ++n;
 }
 
+// Whether [low, high] lies inside one entry of the list.
+bool insideListedEntry(const TopTotals &q, double low, double high)
+{
+    for (int32_t i = 0; i < q.count; ++i) {
+        if (q.total[i] <= low && high <= q.high[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace subsetpick_detail
