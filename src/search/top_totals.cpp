@@ -391,7 +391,8 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
     // late in the word order (a total that needs the largest items), the
     // searches for those words would cost more than the pass saved: past
     // their budget, the pass is made again without leaving them out.
-    if (!fillTopTotals(fi, end, q, true)) {
+    if (q->raiseFailed || !fillTopTotals(fi, end, q, true)) {
+        q->raiseFailed = true;
         fillTopTotals(fi, end, q, false);
     }
     return q->count > 0;

@@ -28,6 +28,10 @@ struct TopTotals {
     const FiniteItems *fi;
     uint32_t end;  // the list is of the words 1..end
     bool byClass;  // entries are classes of totals (inexact sums)
+    // A pass that left out its lowest totals had to be made again: the
+    // fills of the same list below later bounds do not try it (zero, as a
+    // list starts, lets them try).
+    bool raiseFailed;
     double ceiling;
     int32_t count;
     bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
