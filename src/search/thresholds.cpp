@@ -72,62 +72,6 @@ double lowestTotalRoundingTo(double target, float f)
     return lowestTotalFor(target, rounded == target ? target : largestRoundingTo(f));
 }
 
-// The end of the stretch of doubles from `from` on (down: below it) where
-// `holds` keeps holding, `holds` being true at `from` and monotone: steps
-// that double until one fails, then a binary search between.  Cheap when
-// the stretch is short, as it is wherever a float's spacing is a few of the
-// totals' own.
-template <typename Holds>
-static double stretchEnd(double from, bool down, Holds holds)
-{
-    const uint64_t edge = orderedKey(down ? -DBL_MAX : DBL_MAX);
-    uint64_t in = orderedKey(from);
-    uint64_t out = edge;
-    bool bounded = false;
-    for (uint64_t step = 1; !bounded;) {
-        const uint64_t room = down ? in - edge : edge - in;
-        const uint64_t next = room <= step ? edge : (down ? in - step : in + step);
-        if (!holds(fromOrderedKey(next))) {
-            out = next;
-            bounded = true;
-        } else if (next == edge) {
-            return fromOrderedKey(edge);
-        } else {
-            in = next;
-            step *= 2;
-        }
-    }
-    while ((down ? in - out : out - in) > 1) {
-        const uint64_t mid = down ? out + (in - out) / 2 : in + (out - in) / 2;
-        if (holds(fromOrderedKey(mid))) {
-            in = mid;
-        } else {
-            out = mid;
-        }
-    }
-    return fromOrderedKey(in);
-}
-
-void totalsRoundingLike(double target, double total, double *low, double *high)
-{
-    const float f = static_cast<float>(target - total);
-    const auto same = [&](double t) { return static_cast<float>(target - t) == f; };
-    *low = stretchEnd(total, true, same);
-    *high = stretchEnd(total, false, same);
-    if (static_cast<double>(f) == target) {
-        // A remainder above the target is not accepted where the rest of
-        // its float is (the list starts with the target itself), so the
-        // totals that give one (sums just below zero) each stand alone.
-        const double accepted = lowestTotalFor(target, target);
-        if (total < accepted) {
-            *low = total;
-            *high = total;
-        } else {
-            *low = accepted;
-        }
-    }
-}
-
 double roundedToFloat(double d) { return static_cast<double>(static_cast<float>(d)); }
 
 // Exponent of the lowest set bit of a finite non-zero value.

@@ -23,14 +23,6 @@ double largestRoundingTo(float limit);
 // it does not pass.  f a finite float value.
 double lowestTotalRoundingTo(double target, float f);
 
-// [*low, *high]: the totals whose remainders round to the same float as
-// that of `total` (a total up to the target), which the walk's acceptances
-// tell apart only where a bound falls between them; where that float is the
-// target's own value, only those with a remainder up to the target (a total
-// with a larger one stands alone).  Every total t with low <= t <= high
-// gives the same float remainder.
-void totalsRoundingLike(double target, double total, double *low, double *high);
-
 // d rounded to single precision, as a double.
 double roundedToFloat(double d);
 

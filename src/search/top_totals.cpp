@@ -249,7 +249,7 @@ struct InexactTopQuery : TopQuery {
     bool stopped() { return list->reachedCeiling || (probing && --probeLeft < 0); }
 
     // A node whose literal bounds (literalBoundsBelow) put it above the
-    // target or below the list's cut-off, or inside one entry, listed
+    // target or below the list's cut-off, or that has one total, listed
     // with its last words from larger words already: the node adds only
     // that there are more, and the smallest word so far.  Where items near
     // 1e20 leave few distinct totals, this spares the pass nearly every
@@ -274,22 +274,20 @@ struct InexactTopQuery : TopQuery {
         if (low - f.margin > f.target || high + f.margin < cutOff) {
             return true;  // the node bounds decide (mayReach)
         }
-        // The node bounds may already lie inside one entry (a float's worth
-        // of remainders beside 1e20 spans every sum of the small items);
-        // else the literal bounds, where they may decide more.
-        double lowest = low - f.margin, highest = high + f.margin;
-        uint32_t smallest = word | ((1u << jlo) - 1u);  // jlo <= open < 32
-        if (!insideListedEntry(q, lowest, highest)) {
-            if (!literalBoundsMayDecide(f, low, high, cutOff)) {
-                return false;
-            }
-            literalBoundsBelow(f, k, word, jlo, jhi, &lowest, &highest, &smallest);
-            if (lowest > fi->target || belowTopTotals(q, highest)) {
-                return true;
-            }
+        if (!literalBoundsMayDecide(f, low, high, cutOff)) {
+            return false;
+        }
+        double lowest, highest;
+        uint32_t smallest;
+        literalBoundsBelow(f, k, word, jlo, jhi, &lowest, &highest, &smallest);
+        if (lowest > fi->target || belowTopTotals(q, highest)) {
+            return true;
+        }
+        if (!(lowest == highest)) {
+            return false;
         }
         for (int32_t i = 0; i < q.count; ++i) {
-            if (q.total[i] <= lowest && highest <= q.high[i]) {
+            if (q.total[i] == lowest) {
                 // (Last words above every word of the node: the pass may
                 // walk the words with the top item after the others.)
                 if (q.lastCount[i] < kSlotCount ||
@@ -363,7 +361,6 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
 {
     q->fi = &fi;
     q->end = end;
-    q->byClass = !fi.exact;
     q->count = 0;
     q->reachedCeiling = false;
     if (fi.count == 0) {

@@ -17,17 +17,9 @@
 
 namespace subsetpick_detail {
 
-//
-// On inexact sums an entry is a class of totals rather than one total: the
-// totals whose remainders round to one float, which the walk cannot tell
-// apart except where a bound falls inside the class.  Beside tiny items a
-// float's worth of remainders holds many distinct totals (1e-10 among
-// cents), and a list of distinct totals would end within one float; a list
-// of classes reaches down as many floats as it has entries.
 struct TopTotals {
     const FiniteItems *fi;
     uint32_t end;  // the list is of the words 1..end
-    bool byClass;  // entries are classes of totals (inexact sums)
     // A pass that left out its lowest totals had to be made again: the
     // fills of the same list below later bounds do not try it (zero, as a
     // list starts, lets them try).
@@ -35,11 +27,8 @@ struct TopTotals {
     double ceiling;
     int32_t count;
     bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
-    // Entry i holds the totals in [total[i], high[i]] (one total unless by
-    // class), descending and disjoint.
-    double total[kTopTotals];
-    double high[kTopTotals];
-    uint32_t word[kTopTotals];  // smallest word with a total of the entry
+    double total[kTopTotals];   // descending, distinct
+    uint32_t word[kTopTotals];  // smallest word with that total
     // While the pass runs: word[i] holds only the bits of the high part
     // that has the smallest word, whose low bits are looked up once, at the
     // end (on inexact sums a high part's words of one total are spread over
@@ -48,11 +37,11 @@ struct TopTotals {
     // pass stopped looking at the words of this total, and its smallest
     // word is searched for at the end.
     bool wordInPart[kTopTotals];
-    // The largest words with a total of the entry, descending: the search
-    // from the end takes up to five of them one after another.
+    // The largest words with that total, descending: the search from the end
+    // takes up to five of them one after another.
     uint32_t lastWords[kTopTotals][kSlotCount];
     int32_t lastCount[kTopTotals];
-    bool moreWords[kTopTotals];  // words of the entry below lastWords
+    bool moreWords[kTopTotals];  // words with that total below lastWords
 };
 
 
@@ -68,8 +57,7 @@ inline bool belowTopTotals(const TopTotals &q, double total)
 {
     return q.count == kTopTotals && total < q.total[kTopTotals - 1];
 }
-// Whether [low, high] lies inside one entry of the list.
-bool insideListedEntry(const TopTotals &q, double low, double high);
+
 
 // Fills the list over the words 1..end.  False when none of them fits.
 // (findWordsInParts completes the pass's first words.)

@@ -8,8 +8,8 @@
 
 namespace subsetpick_detail {
 
-// The smallest word of each entry for which the pass kept only its high
-// part: the entry's words of an allowed count in that high part, one
+// The smallest word of each total for which the pass kept only its high
+// part: the total's words of an allowed count in that high part, one
 // stretch of each count's sorted list.  On the exact path, a total whose
 // words the pass stopped looking at: the first word of it in the words of
 // the pass.
@@ -49,7 +49,7 @@ bool findWordsInParts(const FiniteItems &fi, TopTotals *q)
         uint32_t lowest = 0xFFFFFFFFu;
         forEachStretch(t, jlo, jhi, [&](const auto &order, int32_t from, int32_t to) {
             const int32_t r = firstNotBelow(order, from, to, hp, q->total[i]);
-            const int32_t end = firstAbove(order, r, to, hp, q->high[i]);
+            const int32_t end = firstAbove(order, r, to, hp, q->total[i]);
             for (int32_t j = r; j < end; ++j) {
                 lowest = order.word(j) < lowest ? order.word(j) : lowest;
             }
@@ -82,51 +82,14 @@ int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total)
     return top.count < kTopTotals ? 0 : -1;
 }
 
-// Where a bound falls inside an entry (a class of totals on inexact sums),
-// the entry's listed words are decided by their literal totals: forward,
-// its smallest word, when that is in range; backward, the largest listed
-// word up to hi that is in range, the listed words being all of the
-// entry's words above the last one.  Answer: 1 with *w, 0 none in [lo, hi],
-// -1 not known from the list.
-static int32_t partialEntryWord(const FiniteItems &fi, const TopTotals &top, int32_t i,
-                                uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
-                                bool forward, uint32_t *w)
-{
-    const auto inRange = [&](uint32_t word) {
-        const double t = literalTotal(fi, word);
-        return t >= lowTotal && t <= highTotal;
-    };
-    if (forward) {
-        if (top.word[i] < lo || !inRange(top.word[i])) {
-            return top.word[i] > hi ? 0 : -1;
-        }
-        *w = top.word[i];
-        return top.word[i] <= hi ? 1 : 0;
-    }
-    for (int32_t p = 0; p < top.lastCount[i]; ++p) {
-        const uint32_t word = top.lastWords[i][p];
-        if (word > hi) {
-            continue;
-        }
-        if (word < lo) {
-            return 0;
-        }
-        if (inRange(word)) {
-            *w = word;
-            return 1;
-        }
-    }
-    return top.moreWords[i] ? -1 : 0;
-}
-
 // findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
 // list when the list holds every fitting total in [lowTotal, highTotal] and
-// each entry has its first (forward) or last word inside the word range
+// each of them has its first (forward) or last word inside the word range
 // on the side the query starts from; otherwise the query runs.
 bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, uint32_t hi,
                      double lowTotal, double highTotal, bool forward, uint32_t *word)
 {
-    // Every total below the last entry of a full list lies below lowTotal.
+    // Every total below the last one of a full list lies below lowTotal.
     const bool covered = !top.reachedCeiling &&
                          (top.count < kTopTotals || top.total[kTopTotals - 1] <= lowTotal);
     if (covered && lo <= hi && lowTotal <= highTotal) {
@@ -134,22 +97,15 @@ bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, u
         bool have = false;
         uint32_t best = 0;
         for (int32_t i = 0; i < top.count && usable; ++i) {
-            if (top.high[i] < lowTotal || top.total[i] > highTotal) {
+            if (top.total[i] < lowTotal || top.total[i] > highTotal) {
                 continue;
             }
             if (top.word[i] > hi || (top.lastCount[i] > 0 && top.lastWords[i][0] < lo)) {
-                continue;  // every word of this entry lies outside [lo, hi]
+                continue;  // every word of this total lies outside [lo, hi]
             }
             uint32_t w = 0;
-            if (top.total[i] < lowTotal || top.high[i] > highTotal) {
-                const int32_t r = partialEntryWord(fi, top, i, lo, hi, lowTotal, highTotal,
-                                                   forward, &w);
-                usable = r >= 0;
-                if (r <= 0) {
-                    continue;
-                }
-            } else if (forward) {
-                // The smallest word of the entry, if not below lo, is its
+            if (forward) {
+                // The smallest word of the total, if not below lo, is its
                 // first word in [lo, hi] when it is not above hi, and no word
                 // of it lies there otherwise.
                 w = top.word[i];

@@ -2,23 +2,20 @@
 // top_totals.h.
 #include "search/top_totals.h"
 
-#include "search/thresholds.h"
-
 namespace subsetpick_detail {
 
 // Index of the total's entry, -1 when it is not listed.  inPart: `word`
-// is a high part's bits, which hold the entry's smallest word so far.  (A
+// is a high part's bits, which hold the total's smallest word so far.  (A
 // high part's bits are below each of its words and above every word of a
 // smaller high part, so two offers compare as their words do, whatever
 // their kind.)
 int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
 {
     int32_t i = 0;
-    while (i < q.count && q.high[i] >= total) {
+    while (i < q.count && q.total[i] > total) {
         ++i;
     }
-    if (i > 0 && q.total[i - 1] <= total) {
-        --i;  // total lies in entry i
+    if (i < q.count && q.total[i] == total) {
         if (word < q.word[i]) {
             q.word[i] = word;
             // On the exact path a total whose smallest word is left to the
@@ -30,14 +27,9 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
     if (i == kTopTotals) {
         return -1;
     }
-    double low = total, high = total;
-    if (q.byClass) {
-        totalsRoundingLike(q.fi->target, total, &low, &high);
-    }
     const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
     for (int32_t j = last; j > i; --j) {
         q.total[j] = q.total[j - 1];
-        q.high[j] = q.high[j - 1];
         q.word[j] = q.word[j - 1];
         q.wordInPart[j] = q.wordInPart[j - 1];
         for (int32_t s = 0; s < kSlotCount; ++s) {
@@ -46,8 +38,7 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
         q.lastCount[j] = q.lastCount[j - 1];
         q.moreWords[j] = q.moreWords[j - 1];
     }
-    q.total[i] = low;
-    q.high[i] = high;
+    q.total[i] = total;
     q.word[i] = word;
     q.wordInPart[i] = inPart;
     q.lastCount[i] = 0;
@@ -79,17 +70,6 @@ void addLastWord(TopTotals &q, int32_t i, uint32_t word)
     }
     words[p] = word;
     ++n;
-}
-
-// Whether [low, high] lies inside one entry of the list.
-bool insideListedEntry(const TopTotals &q, double low, double high)
-{
-    for (int32_t i = 0; i < q.count; ++i) {
-        if (q.total[i] <= low && high <= q.high[i]) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace subsetpick_detail
