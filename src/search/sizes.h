@@ -51,9 +51,11 @@ constexpr int64_t kEarlyStopBudget = SUBSETPICK_FAST_EARLY_BUDGET;
 
 // Nodes the search for the largest total to within a slack may visit, on
 // inexact sums near a grid, before the list of top totals is filled
-// instead (a few percent of a pass over every high part).
+// instead (about half a pass over every high part: beside items of 1e30 the
+// search needs more than 2^18 nodes to decide what the list takes 200 ms
+// for).
 #ifndef SUBSETPICK_FAST_NEAR_GRID_BUDGET
-#define SUBSETPICK_FAST_NEAR_GRID_BUDGET 65536
+#define SUBSETPICK_FAST_NEAR_GRID_BUDGET 1048576
 #endif
 constexpr int64_t kNearGridBudget = SUBSETPICK_FAST_NEAR_GRID_BUDGET;
 
