@@ -144,6 +144,7 @@ static_assert(kLowTableItems > kLowBits, "a table node needs at least one high i
 static_assert(kBuckets >= 1 && kBuckets < kLowWords * 16, "buckets");
 static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at least");
 static_assert(kNearGridBudget >= 1 && kRaisedWordsBudget >= 1, "budgets visit the root at least");
+static_assert(kTopProbeNodes >= 1, "a probe of the pass's order visits the root at least");
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");
