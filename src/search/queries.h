@@ -94,18 +94,17 @@ struct TableQueries {
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
-        if (nearGridWithoutList()) {
-            return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
-                   SearchResult::Found;
+        if (!nearGridWithoutList()) {
+            if (!topFilled()) {
+                return false;
+            }
+            if (hi <= top.end) {
+                return findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
+            }
         }
-        if (!topFilled()) {
-            return false;
-        }
-        if (hi > top.end) {
-            return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
-                   SearchResult::Found;
-        }
-        return findWordFromTop(*fi, top, lo, hi, lowTotal, highTotal, forward, word);
+        // Without the list, or past its end: a search of its own.
+        return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
+               SearchResult::Found;
     }
     SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
                        uint32_t *word, NodeBudget *budget)

@@ -5,7 +5,6 @@
 #include "search/literal_bounds.h"
 #include "search/low_tables.h"
 #include "search/table_walk.h"
-#include "search/thresholds.h"
 #include "search/word_queries.h"
 
 #include <cmath>
