@@ -11,8 +11,13 @@ namespace subsetpick_detail {
 namespace {
 
 // The smallest number of decimal places d such that every item is the float
-// nearest to some n / 10^d (the division rounded once more to float: a
-// rare miss only leaves a place more or the grid out); 10^d, or 0.
+// nearest to some n / 10^d, or a float next to it (the division rounded
+// once more to float: a rare miss only leaves a place more or the grid
+// out); 10^d, or 0.  A tenth one step off its float (0.099999994, the
+// float below 0.1f, as a subtraction leaves it) errs from n / 10^d by about
+// an ulp, as much as the others' errors: the grid's bounds take any error
+// (gridBounds checks that they stay narrow), and only the choice of d
+// looks for decimals.
 double decimalScale(const FiniteItems &fi)
 {
     double scale = 1.0;
@@ -20,7 +25,9 @@ double decimalScale(const FiniteItems &fi)
         bool all = true;
         for (int32_t k = 0; all && k < fi.count; ++k) {
             const double n = std::nearbyint(fi.value[k] * scale);
-            all = static_cast<float>(n / scale) == static_cast<float>(fi.value[k]);
+            const float nearest = static_cast<float>(n / scale);
+            const float v = static_cast<float>(fi.value[k]);
+            all = nearest == v || std::nextafter(nearest, v) == v;
         }
         if (all) {
             return scale;
