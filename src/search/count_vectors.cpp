@@ -1,6 +1,8 @@
 // Queries over count vectors; see count_vectors.h.
 #include "search/count_vectors.h"
 
+#include <cmath>
+
 namespace subsetpick_detail {
 
 namespace {
@@ -14,6 +16,8 @@ uint32_t onesBelow(int32_t top, int32_t bits)
 // Calls visit(total, count, takes) for every count vector with a count in
 // [minCount, maxCount]; takes[r] items from run r.  Runs are added in
 // ascending order, each item of a run in turn, so `total` is the literal one.
+// On exact sums the vectors whose totals lie outside [visit.low, visit.high]
+// may be left out (the visitor may narrow the range as it goes).
 template <typename Visit>
 void forEachVector(const RunView &view, int32_t run, double total, int32_t count,
                    int32_t open, int32_t *takes, Visit &visit)
@@ -33,13 +37,19 @@ void forEachVector(const RunView &view, int32_t run, double total, int32_t count
         if (count + c + rest < view.minCount) {
             continue;
         }
+        // Exact: t and the bounds of the runs after this one are sums of
+        // disjoint items, so each sum below is exact.
+        if (view.exact && (t + view.restLow[run + 1] > visit.high ||
+                           t + view.restHigh[run + 1] < visit.low)) {
+            continue;
+        }
         takes[run] = c;
         forEachVector(view, run + 1, t, count + c, rest, takes, visit);
     }
 }
 
 template <typename Visit>
-void forEachVector(const RunView &view, Visit visit)
+void forEachVector(const RunView &view, Visit &visit)
 {
     int32_t takes[32];
     forEachVector(view, 0, 0.0, 0, view.itemCount, takes, visit);
@@ -110,12 +120,13 @@ bool smallestInVectorFrom(const RunView &view, const int32_t *takes, uint32_t x,
 }  // namespace
 
 bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, int32_t maxCount,
-                    double target, int64_t vectorLimit, RunView *view)
+                    double target, bool exact, int64_t vectorLimit, RunView *view)
 {
     view->itemCount = itemCount;
     view->minCount = minCount;
     view->maxCount = maxCount;
     view->target = target;
+    view->exact = exact;
     view->runCount = 0;
     int64_t vectors = 1;
     for (int32_t k = 0; k < itemCount; ++k) {
@@ -135,6 +146,13 @@ bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, i
             return false;
         }
     }
+    view->restLow[view->runCount] = 0.0;
+    view->restHigh[view->runCount] = 0.0;
+    for (int32_t r = view->runCount - 1; r >= 0; --r) {
+        const double whole = view->value[r] * view->length[r];  // exact when it matters
+        view->restLow[r] = view->restLow[r + 1] + (whole < 0.0 ? whole : 0.0);
+        view->restHigh[r] = view->restHigh[r + 1] + (whole > 0.0 ? whole : 0.0);
+    }
     return true;
 }
 
@@ -144,47 +162,66 @@ bool runsFindWord(const RunView &view, uint32_t lo, uint32_t hi, double lowTotal
     if (lo > hi || !(lowTotal <= highTotal)) {
         return false;
     }
-    bool have = false;
-    uint32_t best = 0;
-    forEachVector(view, [&](double total, int32_t, const int32_t *takes) {
-        if (!(total >= lowTotal && total <= highTotal)) {
-            return;
-        }
-        uint32_t w;
-        if (forward) {
-            if (smallestInVectorFrom(view, takes, lo, &w) && w <= hi && (!have || w < best)) {
+    struct {
+        const RunView &view;
+        uint32_t lo, hi;
+        bool forward;
+        double low, high;
+        bool have;
+        uint32_t best;
+
+        void operator()(double total, int32_t, const int32_t *takes)
+        {
+            if (!(total >= low && total <= high)) {
+                return;
+            }
+            uint32_t w;
+            if (forward) {
+                if (smallestInVectorFrom(view, takes, lo, &w) && w <= hi && (!have || w < best)) {
+                    best = w;
+                    have = true;
+                }
+            } else if (largestInVectorUpTo(view, takes, hi, &w) && w >= lo &&
+                       (!have || w > best)) {
                 best = w;
                 have = true;
             }
-        } else if (largestInVectorUpTo(view, takes, hi, &w) && w >= lo && (!have || w > best)) {
-            best = w;
-            have = true;
         }
-    });
-    *word = best;
-    return have;
+    } visit{view, lo, hi, forward, lowTotal, highTotal, false, 0};
+    forEachVector(view, visit);
+    *word = visit.best;
+    return visit.have;
 }
 
 bool runsLargestTotalUpTo(const RunView &view, uint32_t hi, double *total)
 {
-    bool have = false;
-    double best = 0.0;
-    forEachVector(view, [&](double t, int32_t, const int32_t *takes) {
-        if (!(t <= view.target) || (have && !(t > best))) {
-            return;
+    // The range: up to the target, and from the best total so far once
+    // there is one (a total equal to it changes nothing either).
+    struct {
+        const RunView &view;
+        uint32_t hi;
+        double low, high;
+        bool have;
+
+        void operator()(double t, int32_t, const int32_t *takes)
+        {
+            if (!(t <= view.target) || (have && !(t > low))) {
+                return;
+            }
+            // The vector's first word takes the lowest positions of each run.
+            uint32_t first = 0;
+            for (int32_t r = 0; r < view.runCount; ++r) {
+                first |= onesBelow(view.start[r] + takes[r], takes[r]);
+            }
+            if (first <= hi) {
+                low = t;
+                have = true;
+            }
         }
-        // The vector's first word takes the lowest positions of each run.
-        uint32_t first = 0;
-        for (int32_t r = 0; r < view.runCount; ++r) {
-            first |= onesBelow(view.start[r] + takes[r], takes[r]);
-        }
-        if (first <= hi) {
-            best = t;
-            have = true;
-        }
-    });
-    *total = best;
-    return have;
+    } visit{view, hi, -INFINITY, view.target, false};
+    forEachVector(view, visit);
+    *total = visit.have ? visit.low : 0.0;
+    return visit.have;
 }
 
 }  // namespace subsetpick_detail

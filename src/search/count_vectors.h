@@ -24,12 +24,21 @@ struct RunView {
     int32_t minCount;
     int32_t maxCount;
     double target;
+    // Exact sums (every partial sum exact, as on the exact path): the runs
+    // from r on add between restLow[r] and restHigh[r] (their negative and
+    // their positive values, each run taken whole), so a query leaves out
+    // the vectors whose totals cannot reach its range.  Otherwise a literal
+    // total may round past such a bound, and every vector is looked at.
+    bool exact;
+    double restLow[33];
+    double restHigh[33];
 };
 
 // Groups the ascending `values` into runs; false when they have more than
 // `vectorLimit` count vectors (the queries would cost more than the tables).
+// `exact`: every partial sum of the values is exact.
 bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, int32_t maxCount,
-                    double target, int64_t vectorLimit, RunView *view);
+                    double target, bool exact, int64_t vectorLimit, RunView *view);
 
 // First (forward) or last word in [lo, hi] whose count lies in
 // [minCount, maxCount] and whose literal total lies in [lowTotal, highTotal].

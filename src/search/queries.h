@@ -167,18 +167,27 @@ struct VectorQueries {
 // others ask one search per question, which measured as fast or faster
 // (twice as fast on halves and a price beside three micro items), and
 // leave the stack the lists would take.
+//
+// Where the other items' runs of equal values have few count vectors
+// (repeated tenths beside one tiny item, whose own run keeps the view's
+// vectors over the limit), every part asks them instead: one pass over the
+// vectors per question, against a list whose pass visits nearly every
+// high part when the largest totals are spread over several multiples of
+// a decimal grid.  The others' totals are exact, so the vectors' literal
+// totals are their sums, and their words are the others' words.
 struct SplitQueries {
     const SmallItemSplit *split;
     FiniteItems *others;
+    RunView *runs;  // the others' count vectors, or null: the tables
     int32_t minCount, maxCount;
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
     double decidedCeiling;  // the part's largest sum whose totals all fit
     TableQueries listed[kListedSplitParts];
 
-    SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
-                 double t)
-        : split(s), others(o), minCount(lowCount), maxCount(highCount), target(t),
+    SplitQueries(const SmallItemSplit *s, FiniteItems *o, RunView *r, int32_t lowCount,
+                 int32_t highCount, double t)
+        : split(s), others(o), runs(r), minCount(lowCount), maxCount(highCount), target(t),
           undecided(false), decidedCeiling(t), listed()
     {
         for (TableQueries &q : listed) {
@@ -198,15 +207,27 @@ struct SplitQueries {
         SumRange ambiguous{INFINITY, -INFINITY};
         decidedCeiling = c == 0 ? target : split->highestSumFor(target, c, &ambiguous);
         others->target = ambiguous.empty() ? decidedCeiling : ambiguous.high;
+        if (runs != nullptr) {
+            runs->minCount = others->minCount;
+            runs->maxCount = others->maxCount;
+            runs->target = others->target;
+        }
     }
     bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
     {
+        if (runs != nullptr) {
+            return runsLargestTotalUpTo(*runs, hi, total);
+        }
         return c < kListedSplitParts ? listed[c].largestTotalUpTo(hi, total)
                                      : largestTotalUpTo(*others, hi, total);
     }
     SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
                           bool forward, uint32_t *u, NodeBudget *budget)
     {
+        if (runs != nullptr) {
+            return runsFindWord(*runs, lo, hi, lowSum, highSum, forward, u) ? SearchResult::Found
+                                                                           : SearchResult::Absent;
+        }
         if (c < kListedSplitParts && budget == nullptr) {
             return listed[c].find(lo, hi, lowSum, highSum, forward, u) ? SearchResult::Found
                                                                         : SearchResult::Absent;

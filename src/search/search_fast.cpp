@@ -100,13 +100,56 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
                                            float tolerance, BestList *best, bool *stopped)
 {
     RunView runs;
-    if (!prepareRunView(fi.value, fi.count, fi.minCount, fi.maxCount, fi.target, kVectorLimit,
-                        &runs)) {
+    if (!prepareRunView(fi.value, fi.count, fi.minCount, fi.maxCount, fi.target, fi.exact,
+                        kVectorLimit, &runs)) {
         return false;
     }
     VectorQueries queries{&runs, fi.fullWord, fi.target};
     *stopped = searchFiniteRegion(queries, fi, first, tolerance, best);
     return true;
+}
+
+// The parts of a split, asked of `runs` (the others' count vectors) or,
+// when null, of the others' tables; false when a query was undecided.
+bool searchSplitParts(const FiniteItems &fi, const SmallItemSplit &split, FiniteItems *others,
+                      RunView *runs, int32_t first, float tolerance, BestList *best,
+                      bool *stopped)
+{
+    SplitQueries queries(&split, others, runs, fi.minCount, fi.maxCount, fi.target);
+    BestList list = *best;
+    const bool stops = searchFiniteRegion(queries, fi, first, tolerance, &list);
+    if (queries.undecided) {
+        return false;
+    }
+    *best = list;
+    *stopped = stops;
+    return true;
+}
+
+// The parts over the others' count vectors, when their runs of equal values
+// have few: 1 done, 0 undecided; -1, with nothing done, when they have too
+// many.  (Each engine in a frame of its own, as for the view.)
+SUBSETPICK_NOINLINE int32_t splitWithVectors(const FiniteItems &fi, const SmallItemSplit &split,
+                                             FiniteItems *others, int32_t first, float tolerance,
+                                             BestList *best, bool *stopped)
+{
+    RunView runs;
+    if (!prepareRunView(others->value, others->count, others->minCount, others->maxCount,
+                        others->target, true, kVectorLimit, &runs)) {
+        return -1;
+    }
+    others->low = nullptr;
+    return searchSplitParts(fi, split, others, &runs, first, tolerance, best, stopped) ? 1 : 0;
+}
+
+SUBSETPICK_NOINLINE bool splitWithTables(const FiniteItems &fi, const SmallItemSplit &split,
+                                         FiniteItems *others, int32_t first, float tolerance,
+                                         BestList *best, bool *stopped)
+{
+    LowTables low;
+    buildLowTables(*others, &low);
+    others->low = low.bits > 0 ? &low : nullptr;
+    return searchSplitParts(fi, split, others, nullptr, first, tolerance, best, stopped);
 }
 
 // The finite region over the other items, once for each combination of
@@ -154,18 +197,9 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
         prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
         prepareSmallItemSplit(fi, positions, chosen, others, &split);
     }
-    LowTables low;
-    buildLowTables(others, &low);
-    others.low = low.bits > 0 ? &low : nullptr;
-    SplitQueries queries(&split, &others, fi.minCount, fi.maxCount, fi.target);
-    BestList list = *best;
-    const bool stops = searchFiniteRegion(queries, fi, first, tolerance, &list);
-    if (queries.undecided) {
-        return false;
-    }
-    *best = list;
-    *stopped = stops;
-    return true;
+    const int32_t byVectors = splitWithVectors(fi, split, &others, first, tolerance, best, stopped);
+    return byVectors >= 0 ? byVectors > 0
+                          : splitWithTables(fi, split, &others, first, tolerance, best, stopped);
 }
 
 SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
