@@ -16,11 +16,12 @@ uint32_t onesBelow(int32_t top, int32_t bits)
 // Calls visit(total, count, takes) for every count vector with a count in
 // [minCount, maxCount]; takes[r] items from run r.  Runs are added in
 // ascending order, each item of a run in turn, so `total` is the literal one.
-// On exact sums the vectors whose totals lie outside [visit.low, visit.high]
-// may be left out (the visitor may narrow the range as it goes).
-template <typename Visit>
+// On exact sums (kExact) the vectors whose totals lie outside [*low, *high]
+// are left out (the visitor may narrow the range as it goes).
+template <bool kExact, typename Visit>
 void forEachVector(const RunView &view, int32_t run, double total, int32_t count,
-                   int32_t open, int32_t *takes, Visit &visit)
+                   int32_t open, int32_t *takes, const double *low, const double *high,
+                   Visit &visit)
 {
     if (run == view.runCount) {
         if (count > 0) {
@@ -39,20 +40,24 @@ void forEachVector(const RunView &view, int32_t run, double total, int32_t count
         }
         // Exact: t and the bounds of the runs after this one are sums of
         // disjoint items, so each sum below is exact.
-        if (view.exact && (t + view.restLow[run + 1] > visit.high ||
-                           t + view.restHigh[run + 1] < visit.low)) {
+        if (kExact &&
+            (t + view.restLow[run + 1] > *high || t + view.restHigh[run + 1] < *low)) {
             continue;
         }
         takes[run] = c;
-        forEachVector(view, run + 1, t, count + c, rest, takes, visit);
+        forEachVector<kExact>(view, run + 1, t, count + c, rest, takes, low, high, visit);
     }
 }
 
 template <typename Visit>
-void forEachVector(const RunView &view, Visit &visit)
+void forEachVector(const RunView &view, const double *low, const double *high, Visit visit)
 {
     int32_t takes[32];
-    forEachVector(view, 0, 0.0, 0, view.itemCount, takes, visit);
+    if (view.exact) {
+        forEachVector<true>(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
+    } else {
+        forEachVector<false>(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
+    }
 }
 
 // Largest word not above x taking takes[r] items from each run r.  Going
@@ -162,66 +167,51 @@ bool runsFindWord(const RunView &view, uint32_t lo, uint32_t hi, double lowTotal
     if (lo > hi || !(lowTotal <= highTotal)) {
         return false;
     }
-    struct {
-        const RunView &view;
-        uint32_t lo, hi;
-        bool forward;
-        double low, high;
-        bool have;
-        uint32_t best;
-
-        void operator()(double total, int32_t, const int32_t *takes)
-        {
-            if (!(total >= low && total <= high)) {
-                return;
-            }
-            uint32_t w;
-            if (forward) {
-                if (smallestInVectorFrom(view, takes, lo, &w) && w <= hi && (!have || w < best)) {
-                    best = w;
-                    have = true;
-                }
-            } else if (largestInVectorUpTo(view, takes, hi, &w) && w >= lo &&
-                       (!have || w > best)) {
+    bool have = false;
+    uint32_t best = 0;
+    forEachVector(view, &lowTotal, &highTotal, [&](double total, int32_t, const int32_t *takes) {
+        if (!(total >= lowTotal && total <= highTotal)) {
+            return;
+        }
+        uint32_t w;
+        if (forward) {
+            if (smallestInVectorFrom(view, takes, lo, &w) && w <= hi && (!have || w < best)) {
                 best = w;
                 have = true;
             }
+        } else if (largestInVectorUpTo(view, takes, hi, &w) && w >= lo && (!have || w > best)) {
+            best = w;
+            have = true;
         }
-    } visit{view, lo, hi, forward, lowTotal, highTotal, false, 0};
-    forEachVector(view, visit);
-    *word = visit.best;
-    return visit.have;
+    });
+    *word = best;
+    return have;
 }
 
 bool runsLargestTotalUpTo(const RunView &view, uint32_t hi, double *total)
 {
+    bool have = false;
+    double best = 0.0;
     // The range: up to the target, and from the best total so far once
     // there is one (a total equal to it changes nothing either).
-    struct {
-        const RunView &view;
-        uint32_t hi;
-        double low, high;
-        bool have;
-
-        void operator()(double t, int32_t, const int32_t *takes)
-        {
-            if (!(t <= view.target) || (have && !(t > low))) {
-                return;
-            }
-            // The vector's first word takes the lowest positions of each run.
-            uint32_t first = 0;
-            for (int32_t r = 0; r < view.runCount; ++r) {
-                first |= onesBelow(view.start[r] + takes[r], takes[r]);
-            }
-            if (first <= hi) {
-                low = t;
-                have = true;
-            }
+    double from = -INFINITY;
+    forEachVector(view, &from, &view.target, [&](double t, int32_t, const int32_t *takes) {
+        if (!(t <= view.target) || (have && !(t > best))) {
+            return;
         }
-    } visit{view, hi, -INFINITY, view.target, false};
-    forEachVector(view, visit);
-    *total = visit.have ? visit.low : 0.0;
-    return visit.have;
+        // The vector's first word takes the lowest positions of each run.
+        uint32_t first = 0;
+        for (int32_t r = 0; r < view.runCount; ++r) {
+            first |= onesBelow(view.start[r] + takes[r], takes[r]);
+        }
+        if (first <= hi) {
+            best = t;
+            from = t;
+            have = true;
+        }
+    });
+    *total = best;
+    return have;
 }
 
 }  // namespace subsetpick_detail
