@@ -637,6 +637,38 @@ const std::vector<AgainstWalk> &rows()
          {-9996759719739392.0f, -9996759719739392.0f, -2.6f, -0.8f, 1.0797376e-10f, 0.4f, 0.6f,
           0.7f, 1.4f, 2.1f, 3.0f, 9996759719739392.0f, 0.0f},
          3.75f},
+        // --- decimals a float step off, and splits over count vectors ---
+        // 0.099999994 is the float below 0.1f, and -5.2000003 the one below
+        // -5.2f: the grid of decimals still holds, each error an ulp or so,
+        // and the pass for the top totals leaves out nodes by it.
+        {"tenths with 0.099999994, target just below 3.61: the grid with an item off its float",
+         padded({0.099999994f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.1f, 0.39f, 1.3f},
+                0.0f, 0),
+         3.6099998f},
+        {"the same, target 2.55",
+         padded({0.099999994f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.1f, 0.39f, 1.3f},
+                0.0f, 0),
+         2.55f},
+        {"signed tenths with -5.2000003, target 9.95: the grid with a negative item off its float",
+         padded({-5.2000003f, 2.0f, 2.9f, 5.9f, -7.0f, 5.0f, 0.6f, -2.2f, 3.3f, -6.9f, 9.9f, 4.0f,
+                 4.9f, 3.4f},
+                0.0f, 0),
+         9.95f},
+        // Without 7.4e-12 the tenths have few count vectors, with it too
+        // many: each part of the split (7.4e-12 or not) asks the others'
+        // vectors, each part with its own ceiling and count window.
+        {"repeated tenths and 7.4e-12, target just below 3.61: the split asks the vectors",
+         padded({0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.5f, 0.5f, 0.5f, 0.3f, 7.4e-12f}, 0.0f,
+                0),
+         3.6099998f},
+        {"the same with -0.3 and a target of 2.2: a band, and a total on the target",
+         padded({0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.5f, 0.5f, 0.5f, -0.3f, 7.4e-12f}, 0.0f,
+                0),
+         2.2f},
+        {"the same, target 2.2 less a float step: the largest totals lie a step apart",
+         padded({0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.5f, 0.5f, 0.5f, -0.3f, 7.4e-12f}, 0.0f,
+                0),
+         2.1999998f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},
