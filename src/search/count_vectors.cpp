@@ -16,12 +16,9 @@ uint32_t onesBelow(int32_t top, int32_t bits)
 // Calls visit(total, count, takes) for every count vector with a count in
 // [minCount, maxCount]; takes[r] items from run r.  Runs are added in
 // ascending order, each item of a run in turn, so `total` is the literal one.
-// On exact sums (kExact) the vectors whose totals lie outside [*low, *high]
-// are left out (the visitor may narrow the range as it goes).
-template <bool kExact, typename Visit>
+template <typename Visit>
 void forEachVector(const RunView &view, int32_t run, double total, int32_t count,
-                   int32_t open, int32_t *takes, const double *low, const double *high,
-                   Visit &visit)
+                   int32_t open, int32_t *takes, Visit &visit)
 {
     if (run == view.runCount) {
         if (count > 0) {
@@ -38,14 +35,40 @@ void forEachVector(const RunView &view, int32_t run, double total, int32_t count
         if (count + c + rest < view.minCount) {
             continue;
         }
-        // Exact: t and the bounds of the runs after this one are sums of
-        // disjoint items, so each sum below is exact.
-        if (kExact &&
-            (t + view.restLow[run + 1] > *high || t + view.restHigh[run + 1] < *low)) {
+        takes[run] = c;
+        forEachVector(view, run + 1, t, count + c, rest, takes, visit);
+    }
+}
+
+// The same on exact sums, where the order of the additions does not
+// matter: from the last run down, so that the runs of the largest values
+// are fixed first, and the vectors whose totals lie outside [*low, *high]
+// are left out as soon as the runs below `run` cannot bring them in (the
+// visitor may narrow the range as it goes).  t and the bounds of the runs
+// below are sums of disjoint items, so each sum here is exact.
+template <typename Visit>
+void forEachExactVector(const RunView &view, int32_t run, double total, int32_t count,
+                        int32_t open, int32_t *takes, const double *low, const double *high,
+                        Visit &visit)
+{
+    if (run < 0) {
+        if (count > 0) {
+            visit(total, count, takes);
+        }
+        return;
+    }
+    const int32_t rest = open - view.length[run];
+    double t = total;
+    for (int32_t c = 0; c <= view.length[run] && count + c <= view.maxCount; ++c) {
+        if (c > 0) {
+            t += view.value[run];
+        }
+        if (count + c + rest < view.minCount ||
+            t + view.belowLow[run] > *high || t + view.belowHigh[run] < *low) {
             continue;
         }
         takes[run] = c;
-        forEachVector<kExact>(view, run + 1, t, count + c, rest, takes, low, high, visit);
+        forEachExactVector(view, run - 1, t, count + c, rest, takes, low, high, visit);
     }
 }
 
@@ -54,9 +77,10 @@ void forEachVector(const RunView &view, const double *low, const double *high, V
 {
     int32_t takes[32];
     if (view.exact) {
-        forEachVector<true>(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
+        forEachExactVector(view, view.runCount - 1, 0.0, 0, view.itemCount, takes, low, high,
+                           visit);
     } else {
-        forEachVector<false>(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
+        forEachVector(view, 0, 0.0, 0, view.itemCount, takes, visit);
     }
 }
 
@@ -151,12 +175,12 @@ bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, i
             return false;
         }
     }
-    view->restLow[view->runCount] = 0.0;
-    view->restHigh[view->runCount] = 0.0;
-    for (int32_t r = view->runCount - 1; r >= 0; --r) {
+    view->belowLow[0] = 0.0;
+    view->belowHigh[0] = 0.0;
+    for (int32_t r = 0; r < view->runCount; ++r) {
         const double whole = view->value[r] * view->length[r];  // exact when it matters
-        view->restLow[r] = view->restLow[r + 1] + (whole < 0.0 ? whole : 0.0);
-        view->restHigh[r] = view->restHigh[r + 1] + (whole > 0.0 ? whole : 0.0);
+        view->belowLow[r + 1] = view->belowLow[r] + (whole < 0.0 ? whole : 0.0);
+        view->belowHigh[r + 1] = view->belowHigh[r] + (whole > 0.0 ? whole : 0.0);
     }
     return true;
 }

@@ -25,13 +25,13 @@ struct RunView {
     int32_t maxCount;
     double target;
     // Exact sums (every partial sum exact, as on the exact path): the runs
-    // from r on add between restLow[r] and restHigh[r] (their negative and
+    // below r add between belowLow[r] and belowHigh[r] (their negative and
     // their positive values, each run taken whole), so a query leaves out
     // the vectors whose totals cannot reach its range.  Otherwise a literal
     // total may round past such a bound, and every vector is looked at.
     bool exact;
-    double restLow[33];
-    double restHigh[33];
+    double belowLow[33];
+    double belowHigh[33];
 };
 
 // Groups the ascending `values` into runs; false when they have more than
