@@ -16,9 +16,17 @@ uint32_t onesBelow(int32_t top, int32_t bits)
 // Calls visit(total, count, takes) for every count vector with a count in
 // [minCount, maxCount]; takes[r] items from run r.  Runs are added in
 // ascending order, each item of a run in turn, so `total` is the literal one.
+// The vectors whose totals lie outside [*low, *high] may be left out (the
+// visitor may narrow the range as it goes): t is the literal sum of the
+// runs so far, and the runs after it add between restLow and restHigh
+// exactly; each of the at most 32 additions still to come, and the sum of
+// the bounds, round by at most 2^-53 of the sum of all the magnitudes, so
+// the literal total lies within the view's margin (2^-40 of it) of t plus
+// the exact rest.
 template <typename Visit>
 void forEachVector(const RunView &view, int32_t run, double total, int32_t count,
-                   int32_t open, int32_t *takes, Visit &visit)
+                   int32_t open, int32_t *takes, const double *low, const double *high,
+                   Visit &visit)
 {
     if (run == view.runCount) {
         if (count > 0) {
@@ -32,11 +40,13 @@ void forEachVector(const RunView &view, int32_t run, double total, int32_t count
         if (c > 0) {
             t += view.value[run];
         }
-        if (count + c + rest < view.minCount) {
+        if (count + c + rest < view.minCount ||
+            (t + view.restLow[run + 1]) - view.margin > *high ||
+            (t + view.restHigh[run + 1]) + view.margin < *low) {
             continue;
         }
         takes[run] = c;
-        forEachVector(view, run + 1, t, count + c, rest, takes, visit);
+        forEachVector(view, run + 1, t, count + c, rest, takes, low, high, visit);
     }
 }
 
@@ -80,7 +90,7 @@ void forEachVector(const RunView &view, const double *low, const double *high, V
         forEachExactVector(view, view.runCount - 1, 0.0, 0, view.itemCount, takes, low, high,
                            visit);
     } else {
-        forEachVector(view, 0, 0.0, 0, view.itemCount, takes, visit);
+        forEachVector(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
     }
 }
 
@@ -149,13 +159,15 @@ bool smallestInVectorFrom(const RunView &view, const int32_t *takes, uint32_t x,
 }  // namespace
 
 bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, int32_t maxCount,
-                    double target, bool exact, int64_t vectorLimit, RunView *view)
+                    double target, bool exact, double margin, int64_t vectorLimit,
+                    RunView *view)
 {
     view->itemCount = itemCount;
     view->minCount = minCount;
     view->maxCount = maxCount;
     view->target = target;
     view->exact = exact;
+    view->margin = exact ? 0.0 : margin;
     view->runCount = 0;
     int64_t vectors = 1;
     for (int32_t k = 0; k < itemCount; ++k) {
@@ -175,12 +187,21 @@ bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, i
             return false;
         }
     }
+    // A float times a count up to 32 is exact in double; on exact sums so
+    // is every sum here, otherwise each rounds by 2^-53 of the magnitudes.
     view->belowLow[0] = 0.0;
     view->belowHigh[0] = 0.0;
     for (int32_t r = 0; r < view->runCount; ++r) {
-        const double whole = view->value[r] * view->length[r];  // exact when it matters
+        const double whole = view->value[r] * view->length[r];
         view->belowLow[r + 1] = view->belowLow[r] + (whole < 0.0 ? whole : 0.0);
         view->belowHigh[r + 1] = view->belowHigh[r] + (whole > 0.0 ? whole : 0.0);
+    }
+    view->restLow[view->runCount] = 0.0;
+    view->restHigh[view->runCount] = 0.0;
+    for (int32_t r = view->runCount - 1; r >= 0; --r) {
+        const double whole = view->value[r] * view->length[r];
+        view->restLow[r] = view->restLow[r + 1] + (whole < 0.0 ? whole : 0.0);
+        view->restHigh[r] = view->restHigh[r + 1] + (whole > 0.0 ? whole : 0.0);
     }
     return true;
 }

@@ -24,21 +24,28 @@ struct RunView {
     int32_t minCount;
     int32_t maxCount;
     double target;
-    // Exact sums (every partial sum exact, as on the exact path): the runs
-    // below r add between belowLow[r] and belowHigh[r] (their negative and
-    // their positive values, each run taken whole), so a query leaves out
-    // the vectors whose totals cannot reach its range.  Otherwise a literal
-    // total may round past such a bound, and every vector is looked at.
+    // The runs below r add between belowLow[r] and belowHigh[r], those
+    // from r on between restLow[r] and restHigh[r] (their negative and their
+    // positive values, each run taken whole), so a query leaves out the
+    // vectors whose totals cannot reach its range: on exact sums (every
+    // partial sum exact, as on the exact path) by those bounds, otherwise by
+    // them widened by the margin of the literal totals.
     bool exact;
+    double margin;
     double belowLow[33];
     double belowHigh[33];
+    double restLow[33];
+    double restHigh[33];
 };
 
 // Groups the ascending `values` into runs; false when they have more than
 // `vectorLimit` count vectors (the queries would cost more than the tables).
-// `exact`: every partial sum of the values is exact.
+// `exact`: every partial sum of the values is exact; otherwise `margin`
+// bounds how far a literal total lies from its exact sum, with room for the
+// roundings of the bounds (the view's margin, 2^-40 of the magnitudes).
 bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, int32_t maxCount,
-                    double target, bool exact, int64_t vectorLimit, RunView *view);
+                    double target, bool exact, double margin, int64_t vectorLimit,
+                    RunView *view);
 
 // First (forward) or last word in [lo, hi] whose count lies in
 // [minCount, maxCount] and whose literal total lies in [lowTotal, highTotal].

@@ -101,7 +101,7 @@ SUBSETPICK_NOINLINE bool searchWithVectors(const FiniteItems &fi, int32_t first,
 {
     RunView runs;
     if (!prepareRunView(fi.value, fi.count, fi.minCount, fi.maxCount, fi.target, fi.exact,
-                        kVectorLimit, &runs)) {
+                        fi.margin, kVectorLimit, &runs)) {
         return false;
     }
     VectorQueries queries{&runs, fi.fullWord, fi.target};
@@ -135,7 +135,7 @@ SUBSETPICK_NOINLINE int32_t splitWithVectors(const FiniteItems &fi, const SmallI
 {
     RunView runs;
     if (!prepareRunView(others->value, others->count, others->minCount, others->maxCount,
-                        others->target, true, kVectorLimit, &runs)) {
+                        others->target, true, 0.0, kVectorLimit, &runs)) {
         return -1;
     }
     others->low = nullptr;
