@@ -25,7 +25,8 @@
 //      the count vectors (count_vectors.h) when the runs of equal values
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
 //      top_totals.h), over the other items for each combination of the
-//      small items split off (small_item_split.h: the lowest one, one that
+//      small items split off (their count vectors when their runs have
+//      few, else their tables; small_item_split.h: the lowest one, one that
 //      no addition rounds, or up to five whose rounding a band bounds,
 //      among items of both signs, the band counting only those that may
 //      round; a band that cannot decide a query sends the search back to
