@@ -245,12 +245,21 @@ struct SplitQueries {
     {
         bool have = false;
         double lowest = 0.0, highest = 0.0;
-        const auto offer = [&](double low, double high) {
+        // For each part, the least float its words' remainders can round to
+        // (from the upper end of its largest sum's band, or its small items
+        // alone) and one that some word of it certainly reaches (from the
+        // lower end, or the small items alone): +inf where none fits.
+        float leastFloat[kSplitCombos], reachedFloat[kSplitCombos];
+        const auto offer = [&](int32_t c, double low, double high) {
             lowest = have && lowest >= low ? lowest : low;
             highest = have && highest >= high ? highest : high;
             have = true;
+            leastFloat[c] = std::fmin(leastFloat[c], static_cast<float>(target - high));
+            reachedFloat[c] = std::fmin(reachedFloat[c], static_cast<float>(target - low));
         };
         for (int32_t c = 0; c < combos() && !undecided; ++c) {
+            leastFloat[c] = INFINITY;
+            reachedFloat[c] = INFINITY;
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             setPart(c);
@@ -263,10 +272,10 @@ struct SplitQueries {
                 if (c != 0) {
                     split->totalsWith(total, c, &low, &high);
                 }
-                offer(low, high);
+                offer(c, low, high);
             }
             if (c != 0 && aloneFits(c, 1, hi, -INFINITY, target)) {
-                offer(split->aloneTotal(c), split->aloneTotal(c));
+                offer(c, split->aloneTotal(c), split->aloneTotal(c));
             }
         }
         if (undecided || !have) {
@@ -281,7 +290,12 @@ struct SplitQueries {
         // The bands straddle rounding boundaries: the float lies between
         // the two (both at least 0, so their bit patterns are in order),
         // and it is the least of them that some word's remainder rounds to
-        // or below.  A binary search over the patterns asks a query a step.
+        // or below.  A binary search over the patterns asks a query a step,
+        // of the parts alone that may reach the float but are not known to:
+        // every word of a part has a total at most the upper end of its
+        // largest sum's band, so a part whose least float is above the one
+        // asked has none that rounds to it, and a part whose largest sum's
+        // word certainly rounds to it or below answers without a search.
         uint32_t low, high;
         std::memcpy(&low, &fromHighest, sizeof low);
         std::memcpy(&high, &fromLowest, sizeof high);
@@ -294,9 +308,15 @@ struct SplitQueries {
             const uint32_t mid = low + (high - low) / 2;
             float f;
             std::memcpy(&f, &mid, sizeof f);
+            uint32_t parts = 0;
+            bool certain = false;
+            for (int32_t c = 0; c < combos(); ++c) {
+                certain = certain || reachedFloat[c] <= f;
+                parts |= leastFloat[c] <= f ? uint32_t{1} << c : 0u;
+            }
             uint32_t w;
-            if (ask(1, hi, lowestTotalRoundingTo(target, f), target, true, &w, nullptr) ==
-                SearchResult::Found) {
+            if (certain || (parts != 0 && ask(1, hi, lowestTotalRoundingTo(target, f), target, true,
+                                              &w, nullptr, parts) == SearchResult::Found)) {
                 high = mid;
                 reached = true;
             } else if (mid == high) {
@@ -333,10 +353,11 @@ struct SplitQueries {
                w <= hi && t >= lowTotal && t <= highTotal;
     }
 
-    // find or first: the first (forward) or last word of every part, the
-    // earliest or latest of them.  A budget only with forward.
+    // find or first: the first (forward) or last word of every part (of
+    // those in the mask `parts`), the earliest or latest of them.  A budget
+    // only with forward.
     SearchResult ask(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
-                     uint32_t *word, NodeBudget *budget)
+                     uint32_t *word, NodeBudget *budget, uint32_t parts = ~0u)
     {
         if (undecided || lo > hi || !(lowTotal <= highTotal)) {
             return SearchResult::Absent;
@@ -350,6 +371,9 @@ struct SplitQueries {
             }
         };
         for (int32_t c = 0; c < combos(); ++c) {
+            if (((parts >> c) & 1u) == 0) {
+                continue;
+            }
             // A word found in an earlier part bounds the search of this one:
             // only a word before it (forward) or after it can be the answer.
             const uint32_t from = have && !forward ? best + 1 : lo;
