@@ -12,7 +12,11 @@ namespace {
 
 // The smallest number of decimal places d such that every item is the float
 // nearest to some n / 10^d (the division rounded once more to float: a
-// rare miss only leaves a place more or the grid out); 10^d, or 0.
+// rare miss only leaves a place more or the grid out); 10^d, or 0.  On
+// inexact sums an item below half a step also counts (n = 0: the item is
+// all error), as the tiny items that make the sums inexact mostly are;
+// whether the errors stay small beside the step is checked after.  (Any n
+// gives true bounds: the choice only decides whether they are useful.)
 double decimalScale(const FiniteItems &fi)
 {
     double scale = 1.0;
@@ -20,7 +24,8 @@ double decimalScale(const FiniteItems &fi)
         bool all = true;
         for (int32_t k = 0; all && k < fi.count; ++k) {
             const double n = std::nearbyint(fi.value[k] * scale);
-            all = static_cast<float>(n / scale) == static_cast<float>(fi.value[k]);
+            all = static_cast<float>(n / scale) == static_cast<float>(fi.value[k]) ||
+                  (!fi.exact && n == 0.0);
         }
         if (all) {
             return scale;
@@ -29,13 +34,18 @@ double decimalScale(const FiniteItems &fi)
     return 0.0;
 }
 
-// The grid's bounds (low_tables.h), exact path only.  Each item's error is
+// The grid's bounds (low_tables.h).  Each item's error is
 // e = v - n / 10^d, formed as (v * 10^d - n) / 10^d: v * 10^d errs by half
 // an ulp, the subtraction is exact (the two are close), the division errs
 // by half an ulp of e, so e errs by less than 2^-52 |v|, and the sums of
 // the errors' parts by less than 2^-51 of the items' magnitudes, M.  The
 // bounds widen by 2^-48 M, then round outward to multiples of the unit
-// (each checked with the product the test forms).  No grid when every
+// (each checked with the product the test forms).  On inexact sums they
+// widen by fi.margin (2^-40 M) too: a word's literal total differs from its
+// exact sum by less than 31 * 2^-53 M, and the walk's sum of the chosen
+// items from theirs by as much again, so literal total = walk's sum + the
+// open items' exact sum + less than 2^-47 M, and the test below holds for
+// the literal totals as it does for the exact ones.  No grid when every
 // error is zero (the step says all the grid could) or when the errors of
 // the whole view span half a grid step or more.
 double itemError(double v, double scale)
@@ -46,7 +56,7 @@ double itemError(double v, double scale)
 void gridBounds(const FiniteItems &fi, LowTables *t)
 {
     t->gridScale = 0.0;
-    const double scale = fi.exact ? decimalScale(fi) : 0.0;
+    const double scale = decimalScale(fi);
     if (!(scale > 0.0)) {
         return;
     }
@@ -59,7 +69,7 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
         high += std::fmax(e, 0.0);
         magnitude += std::fabs(fi.value[k]);
     }
-    const double margin = std::ldexp(magnitude, -48);
+    const double margin = std::ldexp(magnitude, -48) + fi.margin;
     if ((low == 0.0 && high == 0.0) || !((high - low + 2.0 * margin) * scale < 0.5)) {
         return;
     }

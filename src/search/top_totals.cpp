@@ -255,7 +255,27 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
+        return gridCovers(k, sum) ||
+               (word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum));
+    }
+    // On dense sums of decimals with a few tiny items (the grid's bounds
+    // hold the literal totals' roundings, low_tables.cpp), the totals from
+    // a full list's cut-off to the ceiling lie near one multiple of the
+    // step with errors few nodes reach: a node with none in that range adds
+    // nothing (below the cut-off a total is not listed, above the ceiling
+    // it does not fit).
+    bool gridCovers(int32_t k, double sum)
+    {
+        const TopTotals &q = *list;
+        if (q.count < kTopTotals) {
+            return false;
+        }
+        const double cutOff = q.total[kTopTotals - 1];
+        if (!(cutOff == gridFrom)) {
+            gridFrom = cutOff;
+            gridOn = gridMayExclude(*fi, cutOff, q.ceiling);
+        }
+        return gridOn && gridExcludes(fi->low, k + 1, sum, cutOff, q.ceiling);
     }
     SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
