@@ -14,7 +14,8 @@ namespace {
 // nearest to some n / 10^d (the division rounded once more to float: a
 // rare miss only leaves a place more or the grid out); 10^d, or 0.  On
 // inexact sums an item below half a step also counts (n = 0: the item is
-// all error), as the tiny items that make the sums inexact mostly are;
+// all error), as the tiny items that make the sums inexact mostly are, and
+// so does one a few float steps from n / 10^d (-9.299999 among tenths);
 // whether the errors stay small beside the step is checked after.  (Any n
 // gives true bounds: the choice only decides whether they are useful.)
 double decimalScale(const FiniteItems &fi)
@@ -25,7 +26,8 @@ double decimalScale(const FiniteItems &fi)
         for (int32_t k = 0; all && k < fi.count; ++k) {
             const double n = std::nearbyint(fi.value[k] * scale);
             all = static_cast<float>(n / scale) == static_cast<float>(fi.value[k]) ||
-                  (!fi.exact && n == 0.0);
+                  (!fi.exact && (n == 0.0 || std::fabs(fi.value[k] - n / scale) <=
+                                                 std::fabs(fi.value[k]) * 0x1p-20));
         }
         if (all) {
             return scale;
