@@ -13,6 +13,22 @@ namespace subsetpick_detail {
 
 namespace {
 
+// addTopTotal(q, total, part, true) where the total is listed already, as
+// nearly every total of a dense pass is, without the call.
+inline int32_t offerListedTotal(TopTotals &q, double total, uint32_t part)
+{
+    for (int32_t i = 0; i < q.count; ++i) {
+        if (q.total[i] == total) {
+            if (part < q.word[i]) {
+                q.word[i] = part;
+                q.wordInPart[i] = true;
+            }
+            return i;
+        }
+    }
+    return addTopTotal(q, total, part, true);
+}
+
 // The entry's last words all lie above every word of the high part n, so
 // none of n's words can be among them.
 bool filledByEarlierParts(const TopTotals &q, int32_t entry, const HighPartNode &n)
@@ -211,7 +227,7 @@ struct TopQuery {
                     r = firstNotBelow(order, from, i, n.hp, total);
                     entry = addTopTotal(q, total, n.word | order.word(r), false);
                 } else {
-                    entry = addTopTotal(q, total, n.word, true);
+                    entry = offerListedTotal(q, total, n.word);
                     if (entry < 0) {
                         break;  // below every entry of a full list, like all that follow
                     }
