@@ -50,6 +50,13 @@ struct TopQuery {
     int32_t probeLeft;   // (both in the padding after lookHint)
     double gridFrom = NAN;  // the `from` for which gridOn was worked out
     bool gridOn = false;
+    // Inexact path: where the last high part's stretch of each entry
+    // started in the whole sorted list, with the entry's total then; and
+    // how often that rank was the answer and how often not.
+    double hintTotal[kTopTotals] = {};
+    int32_t hintRank[kTopTotals] = {};
+    int32_t hintHits = 0;
+    int32_t hintMisses = 0;
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -198,6 +205,46 @@ struct TopQuery {
         return true;
     }
 
+    // literalStretchStart(order, from, i, hp, q.total[entry]), tried first
+    // at the rank where the last high part's stretch of the entry started:
+    // beside items of 1e20 the high parts next to each other in the walk
+    // differ by tenths that the roundings swallow, and their stretches start
+    // at one rank.  The rank is the answer when its literal total is at
+    // least the entry's and the one before it is below (the literal totals
+    // do not decrease along the list), or when it is `from` itself.  Where
+    // the lowest high items move the sums by whole units (integers), the
+    // rank is nearly never the answer, and after a few misses it is tried
+    // only as often as it has been right.
+    template <typename Order>
+    StretchStart stretchStart(const Order &order, int32_t from, int32_t i, const HighPart &hp,
+                              int32_t entry)
+    {
+        const double low = list->total[entry];
+        if constexpr (Order::kWhole) {
+            const int32_t h = hintRank[entry];
+            if (hintTotal[entry] == low && h >= from && h < i &&
+                hintMisses <= 4 * hintHits + 64) {
+                if (hp.literal(order.total(h)) >= low) {
+                    if (h == from) {
+                        ++hintHits;
+                        return {h, NAN};
+                    }
+                    const double before = hp.literal(order.total(h - 1));
+                    if (before < low) {
+                        ++hintHits;
+                        return {h, before};
+                    }
+                }
+                ++hintMisses;
+            }
+            const StretchStart start = literalStretchStart(order, from, i, hp, low);
+            hintTotal[entry] = low;
+            hintRank[entry] = start.index;
+            return start;
+        }
+        return literalStretchStart(order, from, i, hp, low);
+    }
+
     // Down each allowed count's stretch from its largest fitting total, one
     // equal-total run at a time, until the list's cut-off.
     void searchPerCount(const HighPartNode &n)
@@ -231,8 +278,7 @@ struct TopQuery {
                     if (entry < 0) {
                         break;  // below every entry of a full list, like all that follow
                     }
-                    const StretchStart start =
-                        literalStretchStart(order, from, i, n.hp, q.total[entry]);
+                    const StretchStart start = stretchStart(order, from, i, n.hp, entry);
                     r = start.index;
                     next = start.next;
                 }
