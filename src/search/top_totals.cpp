@@ -224,13 +224,15 @@ struct TopQuery {
             const int32_t h = hintRank[entry];
             if (hintTotal[entry] == low && h >= from && h < i &&
                 hintMisses <= 4 * hintHits + 64) {
-                if (hp.literal(order.total(h)) >= low) {
-                    if (h == from) {
+                if (h == from) {
+                    if (hp.literal(order.total(h)) >= low) {
                         ++hintHits;
                         return {h, NAN};
                     }
-                    const double before = hp.literal(order.total(h - 1));
-                    if (before < low) {
+                } else {
+                    double at, before;
+                    hp.literalPair(order.total(h), order.total(h - 1), &at, &before);
+                    if (at >= low && before < low) {
                         ++hintHits;
                         return {h, before};
                     }
