@@ -580,6 +580,36 @@ const std::vector<AgainstWalk> &rows()
           31.01f, -0.7f, 2.22968781e9f, 1.00128794e17f, 1.00128794e17f, 9.98830931e16f,
           1.00608885e30f, 0.0f},
          2.0025685e17f},
+        // The big negative items sit in the low table and the tenths above
+        // it: high parts next to each other in the walk differ by tenths
+        // that the roundings beside 1e20 swallow, and each entry's stretch
+        // starts where the last high part's did, or, across a rounding
+        // boundary of the tenths, a run away from it.
+        {"tenths above -9.9e19, -9.9e15 and -2.2e9 beside 9.96e19 and 1.98e20: stretches at one rank",
+         {-9.9e19f, -9.93e15f, -2.22e9f, -2.22e9f, -2.5f, -1.0f, 9.3e-5f, 4.8e-11f, 0.09f, 0.4f,
+          0.5f, 0.6f, 1.1f, 1.4f, 2.1f, 43.07f, 9.96e19f, 1.98e20f, 0.0f},
+         1.979e20f},
+        {"the same with 90.28 and cents: the tenths cross rounding boundaries of 9.96e19",
+         {-9.9e19f, -9.93e15f, -2.22e9f, -2.5f, -1.0f, 9.3e-5f, 0.09f, 0.4f, 0.51f, 0.63f, 1.1f,
+          1.47f, 2.1f, 90.28f, 8191.9f, 9.96e19f, 1.98e20f, 0.0f},
+         1.979e20f},
+        {"the same beside 9.96e16 and 1.98e17 (spacing 16): stretches a run or two apart",
+         {-9.9e16f, -2.22e9f, -2.5f, -1.0f, 9.3e-5f, 0.3f, 0.7f, 1.1f, 1.9f, 2.9f, 3.7f, 4.3f,
+          6.1f, 9.96e16f, 1.98e17f, 0.0f},
+         1.979e17f},
+        {"tenths and cents beside 9.96e17 and -9.9e17 (spacing 128): stretches apart",
+         {-9.9e17f, -2.22e9f, -1.5f, -0.5f, 4.8e-11f, 0.3f, 0.71f, 1.1f, 2.93f, 3.7f, 8.3f,
+          16.1f, 31.9f, 47.7f, 9.96e17f, 1.98e18f, 0.0f},
+         1.979e18f},
+        // --- the decimal grid on inexact sums ---
+        // Signed tenths with two 1.9e-7 (and a -9.299999, a float step off
+        // -9.3), 1.3e-14 and 1e-30: every literal total lies near a multiple
+        // of 0.01 within the items' errors and its roundings, and the few
+        // totals the list wants need nearly all the positive errors.
+        {"signed tenths, 27.63, two 1.9e-7, 1.3e-14 and 1e-30: the grid leaves nodes out",
+         {-9.299999f, -7.1f, -5.7f, -3.9f, -1.5f, 0.1f, 0.1f, 1.0f, 1.9f, 2.3f, 3.5f, 4.3f, 5.8f,
+          27.63f, 1.9e-7f, 1.9e-7f, 1.3e-14f, 1e-30f, 0.0f},
+         16.33000374f},
         // --- first words the pass for the top totals leaves to its end ---
         // Sums of float tenths are exact in double but not decimals: the
         // totals near 2.6 lie a float step of 2^-23 apart.  Once the lowest

@@ -15,9 +15,12 @@ namespace {
 // once more to float: a rare miss only leaves a place more or the grid
 // out); 10^d, or 0.  A tenth one step off its float (0.099999994, the
 // float below 0.1f, as a subtraction leaves it) errs from n / 10^d by about
-// an ulp, as much as the others' errors: the grid's bounds take any error
-// (gridBounds checks that they stay narrow), and only the choice of d
-// looks for decimals.
+// an ulp, as much as the others' errors.  On inexact sums an item below
+// half a step also counts (n = 0: the item is all error), as the tiny items
+// that make the sums inexact mostly are, and so does one a few float steps
+// from n / 10^d (-9.299999 among tenths).  The grid's bounds take any error
+// (gridBounds checks that they stay narrow beside the step): any n gives
+// true bounds, and the choice only decides whether they are useful.
 double decimalScale(const FiniteItems &fi)
 {
     double scale = 1.0;
@@ -27,7 +30,9 @@ double decimalScale(const FiniteItems &fi)
             const double n = std::nearbyint(fi.value[k] * scale);
             const float nearest = static_cast<float>(n / scale);
             const float v = static_cast<float>(fi.value[k]);
-            all = nearest == v || std::nextafter(nearest, v) == v;
+            all = nearest == v || std::nextafter(nearest, v) == v ||
+                  (!fi.exact && (n == 0.0 || std::fabs(fi.value[k] - n / scale) <=
+                                                 std::fabs(fi.value[k]) * 0x1p-20));
         }
         if (all) {
             return scale;
@@ -36,13 +41,18 @@ double decimalScale(const FiniteItems &fi)
     return 0.0;
 }
 
-// The grid's bounds (low_tables.h), exact path only.  Each item's error is
+// The grid's bounds (low_tables.h).  Each item's error is
 // e = v - n / 10^d, formed as (v * 10^d - n) / 10^d: v * 10^d errs by half
 // an ulp, the subtraction is exact (the two are close), the division errs
 // by half an ulp of e, so e errs by less than 2^-52 |v|, and the sums of
 // the errors' parts by less than 2^-51 of the items' magnitudes, M.  The
 // bounds widen by 2^-48 M, then round outward to multiples of the unit
-// (each checked with the product the test forms).  No grid when every
+// (each checked with the product the test forms).  On inexact sums they
+// widen by fi.margin (2^-40 M) too: a word's literal total differs from its
+// exact sum by less than 31 * 2^-53 M, and the walk's sum of the chosen
+// items from theirs by as much again, so literal total = walk's sum + the
+// open items' exact sum + less than 2^-47 M, and the test below holds for
+// the literal totals as it does for the exact ones.  No grid when every
 // error is zero (the step says all the grid could) or when the errors of
 // the whole view span half a grid step or more.
 double itemError(double v, double scale)
@@ -53,7 +63,7 @@ double itemError(double v, double scale)
 void gridBounds(const FiniteItems &fi, LowTables *t)
 {
     t->gridScale = 0.0;
-    const double scale = fi.exact ? decimalScale(fi) : 0.0;
+    const double scale = decimalScale(fi);
     if (!(scale > 0.0)) {
         return;
     }
@@ -66,7 +76,7 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
         high += std::fmax(e, 0.0);
         magnitude += std::fabs(fi.value[k]);
     }
-    const double margin = std::ldexp(magnitude, -48);
+    const double margin = std::ldexp(magnitude, -48) + fi.margin;
     if ((low == 0.0 && high == 0.0) || !((high - low + 2.0 * margin) * scale < 0.5)) {
         return;
     }

@@ -123,6 +123,20 @@ struct HighPart {
         }
         return t;
     }
+    // The literal totals of two low running totals at once: two chains of
+    // additions side by side take about the time of one.
+    void literalPair(double lowA, double lowB, double *totalA, double *totalB) const
+    {
+        double a = lowA;
+        double b = lowB;
+        for (uint32_t h = high; h != 0; h &= h - 1u) {
+            const double v = value[lowestBit(h)];
+            a += v;
+            b += v;
+        }
+        *totalA = a;
+        *totalB = b;
+    }
 };
 
 // The two orderings a search runs over.  Index i of the whole sorted list

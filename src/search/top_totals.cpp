@@ -13,6 +13,22 @@ namespace subsetpick_detail {
 
 namespace {
 
+// addTopTotal(q, total, part, true) where the total is listed already, as
+// nearly every total of a dense pass is, without the call.
+inline int32_t offerListedTotal(TopTotals &q, double total, uint32_t part)
+{
+    for (int32_t i = 0; i < q.count; ++i) {
+        if (q.total[i] == total) {
+            if (part < q.word[i]) {
+                q.word[i] = part;
+                q.wordInPart[i] = true;
+            }
+            return i;
+        }
+    }
+    return addTopTotal(q, total, part, true);
+}
+
 // The entry's last words all lie above every word of the high part n, so
 // none of n's words can be among them.
 bool filledByEarlierParts(const TopTotals &q, int32_t entry, const HighPartNode &n)
@@ -34,6 +50,13 @@ struct TopQuery {
     int32_t probeLeft;   // (both in the padding after lookHint)
     double gridFrom = NAN;  // the `from` for which gridOn was worked out
     bool gridOn = false;
+    // Inexact path: where the last high part's stretch of each entry
+    // started in the whole sorted list, with the entry's total then; and
+    // how often that rank was the answer and how often not.
+    double hintTotal[kTopTotals] = {};
+    int32_t hintRank[kTopTotals] = {};
+    int32_t hintHits = 0;
+    int32_t hintMisses = 0;
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -182,6 +205,48 @@ struct TopQuery {
         return true;
     }
 
+    // literalStretchStart(order, from, i, hp, q.total[entry]), tried first
+    // at the rank where the last high part's stretch of the entry started:
+    // beside items of 1e20 the high parts next to each other in the walk
+    // differ by tenths that the roundings swallow, and their stretches start
+    // at one rank.  The rank is the answer when its literal total is at
+    // least the entry's and the one before it is below (the literal totals
+    // do not decrease along the list), or when it is `from` itself.  Where
+    // the lowest high items move the sums by whole units (integers), the
+    // rank is nearly never the answer, and after a few misses it is tried
+    // only as often as it has been right.
+    template <typename Order>
+    StretchStart stretchStart(const Order &order, int32_t from, int32_t i, const HighPart &hp,
+                              int32_t entry)
+    {
+        const double low = list->total[entry];
+        if constexpr (Order::kWhole) {
+            const int32_t h = hintRank[entry];
+            if (hintTotal[entry] == low && h >= from && h < i &&
+                hintMisses <= 4 * hintHits + 64) {
+                if (h == from) {
+                    if (hp.literal(order.total(h)) >= low) {
+                        ++hintHits;
+                        return {h, NAN};
+                    }
+                } else {
+                    double at, before;
+                    hp.literalPair(order.total(h), order.total(h - 1), &at, &before);
+                    if (at >= low && before < low) {
+                        ++hintHits;
+                        return {h, before};
+                    }
+                }
+                ++hintMisses;
+            }
+            const StretchStart start = literalStretchStart(order, from, i, hp, low);
+            hintTotal[entry] = low;
+            hintRank[entry] = start.index;
+            return start;
+        }
+        return literalStretchStart(order, from, i, hp, low);
+    }
+
     // Down each allowed count's stretch from its largest fitting total, one
     // equal-total run at a time, until the list's cut-off.
     void searchPerCount(const HighPartNode &n)
@@ -211,12 +276,11 @@ struct TopQuery {
                     r = firstNotBelow(order, from, i, n.hp, total);
                     entry = addTopTotal(q, total, n.word | order.word(r), false);
                 } else {
-                    entry = addTopTotal(q, total, n.word, true);
+                    entry = offerListedTotal(q, total, n.word);
                     if (entry < 0) {
                         break;  // below every entry of a full list, like all that follow
                     }
-                    const StretchStart start =
-                        literalStretchStart(order, from, i, n.hp, q.total[entry]);
+                    const StretchStart start = stretchStart(order, from, i, n.hp, entry);
                     r = start.index;
                     next = start.next;
                 }
@@ -255,7 +319,27 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
+        return gridCovers(k, sum) ||
+               (word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum));
+    }
+    // On dense sums of decimals with a few tiny items (the grid's bounds
+    // hold the literal totals' roundings, low_tables.cpp), the totals from
+    // a full list's cut-off to the ceiling lie near one multiple of the
+    // step with errors few nodes reach: a node with none in that range adds
+    // nothing (below the cut-off a total is not listed, above the ceiling
+    // it does not fit).
+    bool gridCovers(int32_t k, double sum)
+    {
+        const TopTotals &q = *list;
+        if (q.count < kTopTotals) {
+            return false;
+        }
+        const double cutOff = q.total[kTopTotals - 1];
+        if (!(cutOff == gridFrom)) {
+            gridFrom = cutOff;
+            gridOn = gridMayExclude(*fi, cutOff, q.ceiling);
+        }
+        return gridOn && gridExcludes(fi->low, k + 1, sum, cutOff, q.ceiling);
     }
     SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
