@@ -161,12 +161,15 @@ struct VectorQueries {
 // the bounds mapped to sums; and the words of small items alone.  Every
 // part searches the one view of the other items, `others`, with its count
 // window and ceiling set first (a second view would cost its 2 KiB of
-// stack beside the tables).  The first kListedSplitParts parts (no small
-// item, and the first alone) keep a list of top totals, which answers the
-// search from the end on sums of signed tenths ten times faster; the
-// others ask one search per question, which measured as fast or faster
-// (twice as fast on halves and a price beside three micro items), and
-// leave the stack the lists would take.
+// stack beside the tables).
+//
+// The parts with k small items differ only in their ceilings, the target
+// less their small items' sums, a few of the small items' units apart: one
+// list of top totals for each count window, filled up to the largest
+// ceiling of its parts, answers each of them (a total up to a lower ceiling
+// above the one found would be listed).  On signed tenths and cents beside
+// micro items the 32 parts of five small items then share six lists
+// instead of searching the others once for each part and question.
 struct SplitQueries {
     const SmallItemSplit *split;
     FiniteItems *others;
@@ -174,23 +177,53 @@ struct SplitQueries {
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
     double decidedCeiling;  // the part's largest sum whose totals all fit
-    TableQueries listed[kListedSplitParts];
+    TopTotals lists[kSplitLists];  // by count offset: filled over every word at first
+    double listCeiling[kSplitLists];  // the largest ceiling of the list's parts
+    int8_t listState[kSplitLists];    // 0: not filled yet; 1: filled; -1: no word fits
 
     SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
                  double t)
         : split(s), others(o), minCount(lowCount), maxCount(highCount), target(t),
-          undecided(false), decidedCeiling(t), listed()
+          undecided(false), decidedCeiling(t), lists(), listCeiling(), listState()
     {
-        for (TableQueries &q : listed) {
-            q.fi = others;
-            q.topState = 0;
+        for (int32_t j = 0; j < kSplitLists; ++j) {
+            listCeiling[j] = -INFINITY;
         }
+        for (int32_t c = 0; c < combos(); ++c) {
+            const int32_t j = listOf(c);
+            if (j >= 0) {
+                setPart(c);
+                listCeiling[j] = std::fmax(listCeiling[j], others->target);
+            }
+        }
+        setPart(0);
+    }
+
+    // The count window of the other items with k small items, cut to the
+    // counts their words have: the cut changes no search (a word of them
+    // has 0 to others->count items), and the parts whose windows are then
+    // the same search the same words.
+    int32_t lowCountFor(int32_t k) const { return minCount - k > 0 ? minCount - k : 0; }
+    int32_t highCountFor(int32_t k) const
+    {
+        return maxCount - k < others->count ? maxCount - k : others->count;
+    }
+    // The list of part c: that of the fewest small items with the same
+    // window; -1: none (past the lists kept).
+    int32_t listOf(int32_t c) const
+    {
+        const int32_t k = split->comboCount(c);
+        int32_t j = 0;
+        while (lowCountFor(j) != lowCountFor(k) || highCountFor(j) != highCountFor(k)) {
+            ++j;
+        }
+        return j < kSplitLists ? j : -1;
     }
 
     void setPart(int32_t c)
     {
-        others->minCount = minCount - split->comboCount(c);
-        others->maxCount = maxCount - split->comboCount(c);
+        others->minCount = lowCountFor(split->comboCount(c));
+        others->maxCount = highCountFor(split->comboCount(c));
         // The part's own ceiling reaches over the sums just above the
         // decided one that may still fit: a largest sum found among them
         // leaves the answer undecided, and one below them decides it, in a
@@ -199,17 +232,75 @@ struct SplitQueries {
         decidedCeiling = c == 0 ? target : split->highestSumFor(target, c, &ambiguous);
         others->target = ambiguous.empty() ? decidedCeiling : ambiguous.high;
     }
-    bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
+    // List j over the words 1..end, filled up to its ceiling with the window
+    // of the part set (that of its parts).  False when none of them fits.
+    bool fillList(int32_t j, uint32_t end)
     {
-        return c < kListedSplitParts ? listed[c].largestTotalUpTo(hi, total)
-                                     : largestTotalUpTo(*others, hi, total);
+        const double own = others->target;
+        others->target = listCeiling[j];
+        const bool any = findTopTotals(*others, end, &lists[j]);
+        others->target = own;
+        return any;
+    }
+    // False when no word of the list's parts fits: then none has a total
+    // up to the ceiling of any of them.
+    bool listFilled(int32_t j)
+    {
+        if (listState[j] == 0) {
+            listState[j] = fillList(j, others->fullWord) ? 1 : -1;
+        }
+        return listState[j] > 0;
+    }
+    // The part set is c; u = split->lastBelow(hi, c).
+    bool partLargestUpTo(int32_t c, uint32_t hi, uint32_t u, double *total)
+    {
+        const int32_t j = listOf(c);
+        if (j < 0) {
+            return largestTotalUpTo(*others, u, total);
+        }
+        if (!listFilled(j)) {
+            return false;
+        }
+        if (u > lists[j].end) {
+            return largestTotalUpTo(*others, u, total);
+        }
+        const int32_t listed = largestTotalInList(lists[j], u, others->target, total);
+        if (listed >= 0) {
+            return listed > 0;
+        }
+        // The list does not reach below u or below this part's ceiling.  The
+        // search from the end asks next below an earlier word, and so on: a
+        // list of the words up to hi of every part of the list costs about
+        // what one search would, and answers this question and, on dense
+        // sums, most of the next ones, for all of them.
+        int64_t end = 0;
+        for (int32_t other = 0; other < combos(); ++other) {
+            if (listOf(other) == j) {
+                const int64_t last = split->lastBelow(hi, other);
+                end = last > end ? last : end;
+            }
+        }
+        end = end > int64_t{others->fullWord} ? int64_t{others->fullWord} : end;
+        if (!fillList(j, static_cast<uint32_t>(end))) {
+            return false;  // no word up to end >= u fits
+        }
+        const int32_t again = largestTotalInList(lists[j], u, others->target, total);
+        return again >= 0 ? again > 0 : largestTotalUpTo(*others, u, total);
     }
     SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
                           bool forward, uint32_t *u, NodeBudget *budget)
     {
-        if (c < kListedSplitParts && budget == nullptr) {
-            return listed[c].find(lo, hi, lowSum, highSum, forward, u) ? SearchResult::Found
-                                                                        : SearchResult::Absent;
+        const int32_t j = listOf(c);
+        // The list holds the totals up to its ceiling only.
+        if (j >= 0 && budget == nullptr && highSum <= listCeiling[j]) {
+            if (!listFilled(j)) {
+                return SearchResult::Absent;
+            }
+            if (hi <= lists[j].end) {
+                return findWordFromTop(*others, lists[j], lo, hi, lowSum, highSum, forward, u)
+                           ? SearchResult::Found
+                           : SearchResult::Absent;
+            }
         }
         return findWord(*others, lo, hi, lowSum, highSum, forward, u, budget);
     }
@@ -233,7 +324,7 @@ struct SplitQueries {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             setPart(c);
-            if (u >= 1 && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
+            if (u >= 1 && partLargestUpTo(c, hi, static_cast<uint32_t>(u), &total)) {
                 if (total > decidedCeiling) {
                     undecided = true;
                     break;
