@@ -264,15 +264,22 @@ struct SplitQueries {
         if (u > lists[j].end) {
             return largestTotalUpTo(*others, u, total);
         }
-        const int32_t listed = largestTotalInList(lists[j], u, others->target, total);
+        const TopTotals &top = lists[j];
+        const int32_t listed = largestTotalInList(top, u, others->target, total);
         if (listed >= 0) {
             return listed > 0;
         }
-        // The list does not reach below u or below this part's ceiling.  The
-        // search from the end asks next below an earlier word, and so on: a
-        // list of the words up to hi of every part of the list costs about
-        // what one search would, and answers this question and, on dense
-        // sums, most of the next ones, for all of them.
+        // A part whose ceiling lies below every listed total (one holding a
+        // price split off, far below the others' ceiling) is not helped by
+        // a list of fewer words: a search of its own.
+        if (!top.reachedCeiling && top.total[top.count - 1] > others->target) {
+            return largestTotalUpTo(*others, u, total);
+        }
+        // The list does not reach below u.  The search from the end asks
+        // next below an earlier word, and so on: a list of the words up to
+        // hi of every part of the list costs about what one search would,
+        // and answers this question and, on dense sums, most of the next
+        // ones, for all of them.
         int64_t end = 0;
         for (int32_t other = 0; other < combos(); ++other) {
             if (listOf(other) == j) {
