@@ -269,10 +269,10 @@ struct SplitQueries {
         if (listed >= 0) {
             return listed > 0;
         }
-        // A part whose ceiling lies below every listed total (one holding a
-        // price split off, far below the others' ceiling) is not helped by
-        // a list of fewer words: a search of its own.
-        if (!top.reachedCeiling && top.total[top.count - 1] > others->target) {
+        // A part whose ceiling lies below every total the list knows (one
+        // holding a price split off, far below the others' ceiling) is not
+        // helped by a list of fewer words: a search of its own.
+        if (top.total[top.reachedCeiling ? 0 : top.count - 1] > others->target) {
             return largestTotalUpTo(*others, u, total);
         }
         // The list does not reach below u.  The search from the end asks
