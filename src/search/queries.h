@@ -266,28 +266,36 @@ struct SplitQueries {
         }
         const TopTotals &top = lists[j];
         const int32_t listed = largestTotalInList(top, u, others->target, total);
-        if (listed >= 0) {
+        // An answer from the last entry of a full list would leave the finds
+        // that follow it, over the totals from a rounding below it up to the
+        // ceiling, uncovered: each part would search on its own.
+        const bool last = listed > 0 && top.count == kTopTotals && !top.reachedCeiling &&
+                          *total == top.total[kTopTotals - 1];
+        if (listed == 0 || (listed > 0 && !last)) {
             return listed > 0;
         }
         // A part whose ceiling lies below every total the list knows (one
         // holding a price split off, far below the others' ceiling) is not
         // helped by a list of fewer words: a search of its own.
-        if (top.total[top.reachedCeiling ? 0 : top.count - 1] > others->target) {
+        if (listed < 0 && top.total[top.reachedCeiling ? 0 : top.count - 1] > others->target) {
             return largestTotalUpTo(*others, u, total);
         }
-        // The list does not reach below u.  The search from the end asks
-        // next below an earlier word, and so on: a list of the words up to
-        // hi of every part of the list costs about what one search would,
-        // and answers this question and, on dense sums, most of the next
-        // ones, for all of them.
+        // The list does not reach below u, or only just.  The search from
+        // the end asks next below an earlier word, and so on: a list of the
+        // words up to hi of every part of the list costs about what one
+        // search would, and answers this question and, on dense sums, most
+        // of the next ones, for all of them.
         int64_t end = 0;
         for (int32_t other = 0; other < combos(); ++other) {
             if (listOf(other) == j) {
-                const int64_t last = split->lastBelow(hi, other);
-                end = last > end ? last : end;
+                const int64_t lastWord = split->lastBelow(hi, other);
+                end = lastWord > end ? lastWord : end;
             }
         }
         end = end > int64_t{others->fullWord} ? int64_t{others->fullWord} : end;
+        if (listed > 0 && end >= int64_t{top.end}) {
+            return true;  // the same words: the same list
+        }
         if (!fillList(j, static_cast<uint32_t>(end))) {
             return false;  // no word up to end >= u fits
         }
