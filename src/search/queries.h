@@ -180,14 +180,27 @@ struct SplitQueries {
     TopTotals lists[kSplitLists];  // by count offset: filled over every word at first
     double listCeiling[kSplitLists];  // the largest ceiling of the list's parts
     int8_t listState[kSplitLists];    // 0: not filled yet; 1: filled; -1: no word fits
+    int32_t fitCount;                 // see listHighCount
 
     SplitQueries(const SmallItemSplit *s, FiniteItems *o, int32_t lowCount, int32_t highCount,
                  double t)
         : split(s), others(o), minCount(lowCount), maxCount(highCount), target(t),
-          undecided(false), decidedCeiling(t), lists(), listCeiling(), listState()
+          undecided(false), decidedCeiling(t), lists(), listCeiling(), listState(),
+          fitCount(o->count)
     {
         for (int32_t j = 0; j < kSplitLists; ++j) {
             listCeiling[j] = -INFINITY;
+        }
+        double highest = -INFINITY;
+        for (int32_t c = 0; c < combos(); ++c) {
+            setPart(c);
+            highest = std::fmax(highest, others->target);
+        }
+        // The exact prefix sums are those of the fewest items: a count whose
+        // smallest total lies above every ceiling has no word that fits.
+        fitCount = others->count;
+        while (others->exact && fitCount > 0 && others->prefix[fitCount] > highest) {
+            --fitCount;
         }
         for (int32_t c = 0; c < combos(); ++c) {
             const int32_t j = listOf(c);
@@ -208,13 +221,20 @@ struct SplitQueries {
     {
         return maxCount - k < others->count ? maxCount - k : others->count;
     }
+    // The most items of a window that words with a total up to a ceiling
+    // can have: the lists of two windows that differ only above fitCount
+    // hold the same words (a list holds no total above its ceiling).
+    int32_t listHighCount(int32_t k) const
+    {
+        return highCountFor(k) < fitCount ? highCountFor(k) : fitCount;
+    }
     // The list of part c: that of the fewest small items with the same
-    // window; -1: none (past the lists kept).
+    // window of the words that may fit; -1: none (past the lists kept).
     int32_t listOf(int32_t c) const
     {
         const int32_t k = split->comboCount(c);
         int32_t j = 0;
-        while (lowCountFor(j) != lowCountFor(k) || highCountFor(j) != highCountFor(k)) {
+        while (lowCountFor(j) != lowCountFor(k) || listHighCount(j) != listHighCount(k)) {
             ++j;
         }
         return j < kSplitLists ? j : -1;
