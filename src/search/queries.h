@@ -229,15 +229,40 @@ struct SplitQueries {
         return highCountFor(k) < fitCount ? highCountFor(k) : fitCount;
     }
     // The list of part c: that of the fewest small items with the same
-    // window of the words that may fit; -1: none (past the lists kept).
+    // highest count of the words that may fit; -1: none (past the lists
+    // kept).  Its window starts at the lowest count of those it serves.
     int32_t listOf(int32_t c) const
     {
         const int32_t k = split->comboCount(c);
         int32_t j = 0;
-        while (lowCountFor(j) != lowCountFor(k) || listHighCount(j) != listHighCount(k)) {
+        while (listHighCount(j) != listHighCount(k)) {
             ++j;
         }
         return j < kSplitLists ? j : -1;
+    }
+    int32_t listLowCount(int32_t j) const
+    {
+        int32_t k = split->count;
+        while (listHighCount(k) != listHighCount(j)) {
+            --k;
+        }
+        return lowCountFor(k);
+    }
+    // The largest total of a word in list j's window that part c's leaves
+    // out (fewer items than c's lowest count; -inf: none): a listed total
+    // above it, and every word of it, is one of c's own.  The sum of the
+    // cnt largest items is the difference of two exact prefix sums.
+    double shortWordsUpTo(int32_t c, int32_t j) const
+    {
+        if (!others->exact) {
+            return INFINITY;  // (never: every part takes the exact path)
+        }
+        const int32_t n = others->count;
+        double most = -INFINITY;
+        for (int32_t cnt = listLowCount(j); cnt < lowCountFor(split->comboCount(c)); ++cnt) {
+            most = std::fmax(most, others->prefix[n] - others->prefix[n - cnt]);
+        }
+        return most;
     }
 
     void setPart(int32_t c)
@@ -257,9 +282,12 @@ struct SplitQueries {
     bool fillList(int32_t j, uint32_t end)
     {
         const double own = others->target;
+        const int32_t ownLow = others->minCount;
         others->target = listCeiling[j];
+        others->minCount = listLowCount(j);
         const bool any = findTopTotals(*others, end, &lists[j]);
         others->target = own;
+        others->minCount = ownLow;
         return any;
     }
     // False when no word of the list's parts fits: then none has a total
@@ -285,7 +313,11 @@ struct SplitQueries {
             return largestTotalUpTo(*others, u, total);
         }
         const TopTotals &top = lists[j];
+        const double shortest = shortWordsUpTo(c, j);
         const int32_t listed = largestTotalInList(top, u, others->target, total);
+        if (listed > 0 && !(*total > shortest)) {
+            return largestTotalUpTo(*others, u, total);  // maybe a word of too few items
+        }
         // An answer from the last entry of a full list would leave the finds
         // that follow it, over the totals from a rounding below it up to the
         // ceiling, uncovered: each part would search on its own.
@@ -320,14 +352,16 @@ struct SplitQueries {
             return false;  // no word up to end >= u fits
         }
         const int32_t again = largestTotalInList(lists[j], u, others->target, total);
-        return again >= 0 ? again > 0 : largestTotalUpTo(*others, u, total);
+        return again == 0 || (again > 0 && *total > shortest) ? again > 0
+                                                               : largestTotalUpTo(*others, u, total);
     }
     SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
                           bool forward, uint32_t *u, NodeBudget *budget)
     {
         const int32_t j = listOf(c);
         // The list holds the totals up to its ceiling only.
-        if (j >= 0 && budget == nullptr && highSum <= listCeiling[j]) {
+        if (j >= 0 && budget == nullptr && highSum <= listCeiling[j] &&
+            lowSum > shortWordsUpTo(c, j)) {
             if (!listFilled(j)) {
                 return SearchResult::Absent;
             }
