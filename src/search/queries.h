@@ -167,9 +167,11 @@ struct VectorQueries {
 // less their small items' sums, a few of the small items' units apart: one
 // list of top totals for each count window, filled up to the largest
 // ceiling of its parts, answers each of them (a total up to a lower ceiling
-// above the one found would be listed).  On signed tenths and cents beside
-// micro items the 32 parts of five small items then share six lists
-// instead of searching the others once for each part and question.
+// above the one found would be listed).  Windows that differ only in their
+// lowest count share one list too (see shortWordsUpTo).  On signed tenths
+// and cents beside micro items the 32 parts of five small items then share
+// one or two lists instead of searching the others once for each part and
+// question.
 struct SplitQueries {
     const SmallItemSplit *split;
     FiniteItems *others;

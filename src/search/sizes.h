@@ -118,10 +118,14 @@ constexpr double kDenseSteps = 16777216.0;  // 2^24
 constexpr int32_t kMaxSplitItems = 5;
 constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
 // Lists of top totals a split keeps, one for each count offset (the
-// number of small items of a part), 0 first; each costs 336 bytes of
-// stack.  The parts of further offsets ask one search per question.
+// number of small items of a part) whose window of the counts that may fit
+// differs from those before it, 0 first; each costs 336 bytes of stack.
+// Most splits need one or two (the windows differ in their lowest count,
+// which a list shares, or above the counts that fit); three measured as
+// fast as six on the slow blocks.  The parts of further offsets ask one
+// search per question.
 #ifndef SUBSETPICK_FAST_SPLIT_LISTS
-#define SUBSETPICK_FAST_SPLIT_LISTS (kMaxSplitItems + 1)
+#define SUBSETPICK_FAST_SPLIT_LISTS 3
 #endif
 constexpr int32_t kSplitLists = SUBSETPICK_FAST_SPLIT_LISTS;
 // Words of a split whose sum a bound falls inside that a query decides by
