@@ -343,6 +343,19 @@ const std::vector<AgainstWalk> &rows()
                  70.0f, 73.0f},
                 0.0f, 0),
          250.000946f},
+        // Every word fits, so only the full word has the fewest items; the
+        // one odd integer splits off, the part without it has no word of
+        // its count, and the list it shares with the part with it holds the
+        // words of one item fewer: none of them is its own.
+        {"even integers and one odd adding up to below the target: a shared list's words too short",
+         padded({10.0f, 18.0f, 10.0f, 14.0f, 18.0f, 20.0f, 4.0f, 12.0f, 8.0f, 6.0f, 15.0f}, 0.0f,
+                0),
+         135.5f},
+        {"the same with 22 integers: the shared list at the shipped table size",
+         padded({10.0f, 18.0f, 10.0f, 14.0f, 18.0f, 20.0f, 4.0f, 12.0f, 8.0f, 6.0f, 15.0f, 22.0f,
+                 24.0f, 16.0f, 2.0f, 26.0f, 28.0f, 30.0f, 32.0f, 34.0f, 36.0f, 38.0f},
+                0.0f, 0),
+         423.5f},
         // A target a float step above a total of the integers: the float
         // of a remainder of 3e-5 turns on 2e-12, finer than a band set by
         // the spacing at the sum of the magnitudes (2^-42 here), not finer

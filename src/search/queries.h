@@ -161,12 +161,17 @@ struct VectorQueries {
 // the bounds mapped to sums; and the words of small items alone.  Every
 // part searches the one view of the other items, `others`, with its count
 // window and ceiling set first (a second view would cost its 2 KiB of
-// stack beside the tables).  The first kListedSplitParts parts (no small
-// item, and the first alone) keep a list of top totals, which answers the
-// search from the end on sums of signed tenths ten times faster; the
-// others ask one search per question, which measured as fast or faster
-// (twice as fast on halves and a price beside three micro items), and
-// leave the stack the lists would take.
+// stack beside the tables).
+//
+// The parts with k small items differ only in their ceilings, the target
+// less their small items' sums, a few of the small items' units apart: one
+// list of top totals for each count window, filled up to the largest
+// ceiling of its parts, answers each of them (a total up to a lower ceiling
+// above the one found would be listed).  Windows that differ only in their
+// lowest count share one list too (see shortWordsUpTo).  On signed tenths
+// and cents beside micro items the 32 parts of five small items then share
+// one or two lists instead of searching the others once for each part and
+// question.
 //
 // Where the other items' runs of equal values have few count vectors
 // (repeated tenths beside one tiny item, whose own run keeps the view's
@@ -183,23 +188,98 @@ struct SplitQueries {
     double target;
     bool undecided;  // a bound fell inside a band: every answer since is "none"
     double decidedCeiling;  // the part's largest sum whose totals all fit
-    TableQueries listed[kListedSplitParts];
+    TopTotals lists[kSplitLists];  // by count offset: filled over every word at first
+    double listCeiling[kSplitLists];  // the largest ceiling of the list's parts
+    int8_t listState[kSplitLists];    // 0: not filled yet; 1: filled; -1: no word fits
+    int32_t fitCount;                 // see listHighCount
 
     SplitQueries(const SmallItemSplit *s, FiniteItems *o, RunView *r, int32_t lowCount,
                  int32_t highCount, double t)
         : split(s), others(o), runs(r), minCount(lowCount), maxCount(highCount), target(t),
-          undecided(false), decidedCeiling(t), listed()
+          undecided(false), decidedCeiling(t), lists(), listCeiling(), listState(),
+          fitCount(o->count)
     {
-        for (TableQueries &q : listed) {
-            q.fi = others;
-            q.topState = 0;
+        for (int32_t j = 0; j < kSplitLists; ++j) {
+            listCeiling[j] = -INFINITY;
         }
+        double highest = -INFINITY;
+        for (int32_t c = 0; c < combos(); ++c) {
+            setPart(c);
+            highest = std::fmax(highest, others->target);
+        }
+        // The exact prefix sums are those of the fewest items: a count whose
+        // smallest total lies above every ceiling has no word that fits.
+        fitCount = others->count;
+        while (others->exact && fitCount > 0 && others->prefix[fitCount] > highest) {
+            --fitCount;
+        }
+        for (int32_t c = 0; c < combos(); ++c) {
+            const int32_t j = listOf(c);
+            if (j >= 0) {
+                setPart(c);
+                listCeiling[j] = std::fmax(listCeiling[j], others->target);
+            }
+        }
+        setPart(0);
+    }
+
+    // The count window of the other items with k small items, cut to the
+    // counts their words have: the cut changes no search (a word of them
+    // has 0 to others->count items), and the parts whose windows are then
+    // the same search the same words.
+    int32_t lowCountFor(int32_t k) const { return minCount - k > 0 ? minCount - k : 0; }
+    int32_t highCountFor(int32_t k) const
+    {
+        return maxCount - k < others->count ? maxCount - k : others->count;
+    }
+    // The most items of a window that words with a total up to a ceiling
+    // can have: the lists of two windows that differ only above fitCount
+    // hold the same words (a list holds no total above its ceiling).
+    int32_t listHighCount(int32_t k) const
+    {
+        return highCountFor(k) < fitCount ? highCountFor(k) : fitCount;
+    }
+    // The list of part c: that of the fewest small items with the same
+    // highest count of the words that may fit; -1: none (past the lists
+    // kept).  Its window starts at the lowest count of those it serves.
+    int32_t listOf(int32_t c) const
+    {
+        const int32_t k = split->comboCount(c);
+        int32_t j = 0;
+        while (listHighCount(j) != listHighCount(k)) {
+            ++j;
+        }
+        return j < kSplitLists ? j : -1;
+    }
+    int32_t listLowCount(int32_t j) const
+    {
+        int32_t k = split->count;
+        while (listHighCount(k) != listHighCount(j)) {
+            --k;
+        }
+        return lowCountFor(k);
+    }
+    // The largest total of a word in list j's window that part c's leaves
+    // out (fewer items than c's lowest count; -inf: none): a listed total
+    // above it, and every word of it, is one of c's own.  The sum of the
+    // cnt largest items is the difference of two exact prefix sums.
+    double shortWordsUpTo(int32_t c, int32_t j) const
+    {
+        if (!others->exact) {
+            return INFINITY;  // (never: every part takes the exact path)
+        }
+        const int32_t n = others->count;
+        double most = -INFINITY;
+        for (int32_t cnt = listLowCount(j); cnt < lowCountFor(split->comboCount(c)); ++cnt) {
+            most = std::fmax(most, others->prefix[n] - others->prefix[n - cnt]);
+        }
+        return most;
     }
 
     void setPart(int32_t c)
     {
-        others->minCount = minCount - split->comboCount(c);
-        others->maxCount = maxCount - split->comboCount(c);
+        others->minCount = lowCountFor(split->comboCount(c));
+        others->maxCount = highCountFor(split->comboCount(c));
         // The part's own ceiling reaches over the sums just above the
         // decided one that may still fit: a largest sum found among them
         // leaves the answer undecided, and one below them decides it, in a
@@ -213,13 +293,86 @@ struct SplitQueries {
             runs->target = others->target;
         }
     }
-    bool partLargestUpTo(int32_t c, uint32_t hi, double *total)
+    // List j over the words 1..end, filled up to its ceiling with the window
+    // of the part set (that of its parts).  False when none of them fits.
+    bool fillList(int32_t j, uint32_t end)
+    {
+        const double own = others->target;
+        const int32_t ownLow = others->minCount;
+        others->target = listCeiling[j];
+        others->minCount = listLowCount(j);
+        const bool any = findTopTotals(*others, end, &lists[j]);
+        others->target = own;
+        others->minCount = ownLow;
+        return any;
+    }
+    // False when no word of the list's parts fits: then none has a total
+    // up to the ceiling of any of them.
+    bool listFilled(int32_t j)
+    {
+        if (listState[j] == 0) {
+            listState[j] = fillList(j, others->fullWord) ? 1 : -1;
+        }
+        return listState[j] > 0;
+    }
+    // The part set is c; u = split->lastBelow(hi, c).
+    bool partLargestUpTo(int32_t c, uint32_t hi, uint32_t u, double *total)
     {
         if (runs != nullptr) {
-            return runsLargestTotalUpTo(*runs, hi, total);
+            return runsLargestTotalUpTo(*runs, u, total);
         }
-        return c < kListedSplitParts ? listed[c].largestTotalUpTo(hi, total)
-                                     : largestTotalUpTo(*others, hi, total);
+        const int32_t j = listOf(c);
+        if (j < 0) {
+            return largestTotalUpTo(*others, u, total);
+        }
+        if (!listFilled(j)) {
+            return false;
+        }
+        if (u > lists[j].end) {
+            return largestTotalUpTo(*others, u, total);
+        }
+        const TopTotals &top = lists[j];
+        const double shortest = shortWordsUpTo(c, j);
+        const int32_t listed = largestTotalInList(top, u, others->target, total);
+        if (listed > 0 && !(*total > shortest)) {
+            return largestTotalUpTo(*others, u, total);  // maybe a word of too few items
+        }
+        // An answer from the last entry of a full list would leave the finds
+        // that follow it, over the totals from a rounding below it up to the
+        // ceiling, uncovered: each part would search on its own.
+        const bool last = listed > 0 && top.count == kTopTotals && !top.reachedCeiling &&
+                          *total == top.total[kTopTotals - 1];
+        if (listed == 0 || (listed > 0 && !last)) {
+            return listed > 0;
+        }
+        // A part whose ceiling lies below every total the list knows (one
+        // holding a price split off, far below the others' ceiling) is not
+        // helped by a list of fewer words: a search of its own.
+        if (listed < 0 && top.total[top.reachedCeiling ? 0 : top.count - 1] > others->target) {
+            return largestTotalUpTo(*others, u, total);
+        }
+        // The list does not reach below u, or only just.  The search from
+        // the end asks next below an earlier word, and so on: a list of the
+        // words up to hi of every part of the list costs about what one
+        // search would, and answers this question and, on dense sums, most
+        // of the next ones, for all of them.
+        int64_t end = 0;
+        for (int32_t other = 0; other < combos(); ++other) {
+            if (listOf(other) == j) {
+                const int64_t lastWord = split->lastBelow(hi, other);
+                end = lastWord > end ? lastWord : end;
+            }
+        }
+        end = end > int64_t{others->fullWord} ? int64_t{others->fullWord} : end;
+        if (listed > 0 && end >= int64_t{top.end}) {
+            return true;  // the same words: the same list
+        }
+        if (!fillList(j, static_cast<uint32_t>(end))) {
+            return false;  // no word up to end >= u fits
+        }
+        const int32_t again = largestTotalInList(lists[j], u, others->target, total);
+        return again == 0 || (again > 0 && *total > shortest) ? again > 0
+                                                               : largestTotalUpTo(*others, u, total);
     }
     SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
                           bool forward, uint32_t *u, NodeBudget *budget)
@@ -228,9 +381,18 @@ struct SplitQueries {
             return runsFindWord(*runs, lo, hi, lowSum, highSum, forward, u) ? SearchResult::Found
                                                                            : SearchResult::Absent;
         }
-        if (c < kListedSplitParts && budget == nullptr) {
-            return listed[c].find(lo, hi, lowSum, highSum, forward, u) ? SearchResult::Found
-                                                                        : SearchResult::Absent;
+        const int32_t j = listOf(c);
+        // The list holds the totals up to its ceiling only.
+        if (j >= 0 && budget == nullptr && highSum <= listCeiling[j] &&
+            lowSum > shortWordsUpTo(c, j)) {
+            if (!listFilled(j)) {
+                return SearchResult::Absent;
+            }
+            if (hi <= lists[j].end) {
+                return findWordFromTop(*others, lists[j], lo, hi, lowSum, highSum, forward, u)
+                           ? SearchResult::Found
+                           : SearchResult::Absent;
+            }
         }
         return findWord(*others, lo, hi, lowSum, highSum, forward, u, budget);
     }
@@ -263,7 +425,7 @@ struct SplitQueries {
             const int64_t u = split->lastBelow(hi, c);
             double total = 0.0;
             setPart(c);
-            if (u >= 1 && partLargestUpTo(c, static_cast<uint32_t>(u), &total)) {
+            if (u >= 1 && partLargestUpTo(c, hi, static_cast<uint32_t>(u), &total)) {
                 if (total > decidedCeiling) {
                     undecided = true;
                     break;

@@ -117,12 +117,17 @@ constexpr double kDenseSteps = 16777216.0;  // 2^24
 // four micro items off halves, whose sums are then dense on their step.
 constexpr int32_t kMaxSplitItems = 5;
 constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
-// Parts of a split that keep a list of top totals (each costs 336 bytes of
-// stack): no small item, and the first one alone.
-#ifndef SUBSETPICK_FAST_LISTED_SPLIT_PARTS
-#define SUBSETPICK_FAST_LISTED_SPLIT_PARTS 2
+// Lists of top totals a split keeps, one for each count offset (the
+// number of small items of a part) whose window of the counts that may fit
+// differs from those before it, 0 first; each costs 336 bytes of stack.
+// Most splits need one or two (the windows differ in their lowest count,
+// which a list shares, or above the counts that fit); three measured as
+// fast as six on the slow blocks.  The parts of further offsets ask one
+// search per question.
+#ifndef SUBSETPICK_FAST_SPLIT_LISTS
+#define SUBSETPICK_FAST_SPLIT_LISTS 3
 #endif
-constexpr int32_t kListedSplitParts = SUBSETPICK_FAST_LISTED_SPLIT_PARTS;
+constexpr int32_t kSplitLists = SUBSETPICK_FAST_SPLIT_LISTS;
 // Words of a split whose sum a bound falls inside that a query decides by
 // their literal totals before it gives up on the split: a few are cheap
 // beside the search of the view as it is, but one sum may have millions.
@@ -149,7 +154,7 @@ static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");
 static_assert(kMaxSplitItems < kLowTableItems, "a view that splits has more items than the split");
-static_assert(kListedSplitParts >= 0 && kListedSplitParts <= kSplitCombos, "listed parts");
+static_assert(kSplitLists >= 1 && kSplitLists <= kMaxSplitItems + 1, "a list per count offset");
 static_assert(kLiteralChecks >= 1 && kRemainderQueries >= 2, "a split decides by literal totals");
 static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entry at least");
 

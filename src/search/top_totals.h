@@ -13,6 +13,7 @@
 #include "search/finite_items.h"
 #include "search/sizes.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace subsetpick_detail {
@@ -68,10 +69,16 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q);
 // path) ran out of their budget; the list is then incomplete.
 bool findWordsInParts(const FiniteItems &fi, TopTotals *q);
 
-// The largest fitting total among the words 1..hi (hi <= top.end), from
-// the list alone: 1 with *total, 0 when none fits, -1 when the list does not
-// reach below hi.
-int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total);
+// The largest fitting total not above `ceiling` among the words 1..hi
+// (hi <= top.end), from the list alone: 1 with *total, 0 when none fits, -1
+// when the list does not reach below hi or below the ceiling.  A ceiling
+// below the list's own holds because the list keeps the largest totals up to
+// its own: a total up to the lower one above the one found would be listed.
+int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double ceiling, double *total);
+inline int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total)
+{
+    return largestTotalInList(top, hi, INFINITY, total);
+}
 
 // findWord(fi, lo, hi, lowTotal, highTotal, forward, word) without a budget
 // (hi <= top.end), answered from the list when it holds every total of the

@@ -60,20 +60,21 @@ bool findWordsInParts(const FiniteItems &fi, TopTotals *q)
     return true;
 }
 
-int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double *total)
+int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double ceiling, double *total)
 {
     if (hi == 0 || top.count == 0) {
         return 0;
     }
-    if (hi >= top.end) {
-        *total = top.total[0];
-        return 1;
-    }
     if (top.reachedCeiling) {
-        return -1;  // only total[0] is known
+        // Only total[0] is known.
+        if (hi >= top.end && top.total[0] <= ceiling) {
+            *total = top.total[0];
+            return 1;
+        }
+        return -1;
     }
     for (int32_t i = 0; i < top.count; ++i) {
-        if (top.word[i] <= hi) {
+        if (top.total[i] <= ceiling && (hi >= top.end || top.word[i] <= hi)) {
             *total = top.total[i];
             return 1;
         }
