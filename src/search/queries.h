@@ -37,6 +37,18 @@ struct TableQueries {
     const FiniteItems *fi;
     TopTotals top;     // filled by the first query that needs it, over every word
     int32_t topState;  // 0: not filled yet; 1: filled; -1: no word fits
+    // The last find and its answer (see find).
+    struct LastFind {
+        bool asked;
+        uint32_t lo, hi;
+        double lowTotal, highTotal;
+        bool forward;
+        int32_t minCount, maxCount;
+        double target;
+        bool found;
+        uint32_t word;
+    };
+    LastFind last{};
 
     bool largestTotalUpTo(uint32_t hi, double *total)
     {
@@ -94,6 +106,34 @@ struct TableQueries {
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
+        // A split asks its parts the same question again, once for each
+        // float its bands leave open, and a search of its own costs a pass
+        // over most high parts: the last answer is kept for it.  The answer
+        // depends only on the question and the view (its count window and
+        // ceiling, which a split sets for each part), never on the list.
+        if (last.asked && last.lo == lo && last.hi == hi && last.lowTotal == lowTotal &&
+            last.highTotal == highTotal && last.forward == forward &&
+            last.minCount == fi->minCount && last.maxCount == fi->maxCount &&
+            last.target == fi->target) {
+            *word = last.word;
+            return last.found;
+        }
+        last = LastFind{true,        lo,          hi,         lowTotal, highTotal, forward,
+                        fi->minCount, fi->maxCount, fi->target, false,    0};
+        last.found = answer(lo, hi, lowTotal, highTotal, forward, &last.word);
+        *word = last.word;
+        return last.found;
+    }
+    SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
+                       uint32_t *word, NodeBudget *budget)
+    {
+        return findWord(*fi, lo, hi, lowTotal, highTotal, true, word, budget);
+    }
+
+  private:
+    bool answer(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
+                uint32_t *word)
+    {
         if (!nearGridWithoutList()) {
             if (!topFilled()) {
                 return false;
@@ -106,13 +146,7 @@ struct TableQueries {
         return findWord(*fi, lo, hi, lowTotal, highTotal, forward, word, nullptr) ==
                SearchResult::Found;
     }
-    SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
-                       uint32_t *word, NodeBudget *budget)
-    {
-        return findWord(*fi, lo, hi, lowTotal, highTotal, true, word, budget);
-    }
 
-  private:
     // Inexact, near a grid, and the list not filled yet: the case above.
     // Elsewhere on the inexact path (cents of both signs with a stray
     // subnormal, say) the list pays for itself many times over.

@@ -15,6 +15,14 @@ namespace subsetpick_detail {
 // the pass.
 bool findWordsInParts(const FiniteItems &fi, TopTotals *q)
 {
+    // A pass that met the ceiling answers only with total[0], never with a
+    // word (largestTotalInList, findWordFromTop): the searches would be for
+    // nothing, and on sums of tenths beside 0.25s, whose lowest totals'
+    // first words need the largest items, they run past their budget and
+    // cost the pass made again.
+    if (q->reachedCeiling) {
+        return true;
+    }
     NodeBudget budget{kRaisedWordsBudget, false};
     for (int32_t i = 0; i < q->count; ++i) {
         if (!q->wordInPart[i]) {
