@@ -135,8 +135,10 @@ SUBSETPICK_NOINLINE int32_t splitWithVectors(const FiniteItems &fi, const SmallI
                                              BestList *best, bool *stopped)
 {
     RunView runs;
+    const int64_t fewEnough = (int64_t{1} << others->count) >> kSplitVectorShareBits;
     if (!prepareRunView(others->value, others->count, others->minCount, others->maxCount,
-                        others->target, true, 0.0, kVectorLimit, &runs)) {
+                        others->target, true, 0.0,
+                        fewEnough < kVectorLimit ? fewEnough : kVectorLimit, &runs)) {
         return -1;
     }
     others->low = nullptr;

@@ -80,6 +80,13 @@ constexpr int32_t kTopTotals = SUBSETPICK_FAST_TOP_TOTALS;
 #define SUBSETPICK_FAST_VECTOR_LIMIT 262144
 #endif
 constexpr int64_t kVectorLimit = SUBSETPICK_FAST_VECTOR_LIMIT;
+// The items left beside split-off ones take their count vectors only where
+// repeats cut their words at least this many times (2^6): on distinct values
+// a vector is a word, and a pass over all of them per question costs more
+// than the tables' search (17 distinct others: 1.2 G instructions against
+// 0.96 G), while repeated tenths beside a tiny item have 2^31 words and
+// a quarter of a million vectors.
+constexpr int32_t kSplitVectorShareBits = 6;
 
 // At a table node, up to this many neighbouring entries of the list sorted
 // by total are tested one by one before the searches per count are used.
@@ -151,6 +158,7 @@ static_assert(kTopTotals >= 1, "the list of top totals holds the largest one at 
 static_assert(kNearGridBudget >= 1 && kRaisedWordsBudget >= 1, "budgets visit the root at least");
 static_assert(kTopProbeNodes >= 1, "a probe of the pass's order visits the root at least");
 static_assert(kVectorLimit >= 2, "a single run has two vectors");
+static_assert(kSplitVectorShareBits >= 0 && kSplitVectorShareBits < kMaxItems, "a share of the words");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");
 static_assert(kMaxSplitItems < kLowTableItems, "a view that splits has more items than the split");
