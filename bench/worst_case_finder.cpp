@@ -17,6 +17,8 @@
 //   --check        compare every answer with the plain walk's (cheap only
 //                  for small --n); a difference fails the run
 //   --replay=HEX   time one block (33 hex words, as printed) instead
+//   --start=HEX    grow the search from this block alone (a known slow one)
+//                  instead of from the generated kinds
 //
 // Exit status: 0, also when inputs are slow; 1 when an answer differs from
 // the plain walk's or a call crashed; 2 for bad options.
@@ -56,6 +58,7 @@ struct Options {
     int top = 5;
     bool check = false;
     std::string replay;
+    std::string start;
 };
 
 // ---- the worker ------------------------------------------------------------
@@ -378,8 +381,14 @@ public:
         const auto elapsed = [&] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
+        if (!options_.start.empty()) {
+            Candidate c;
+            input_kinds::blockFromHex(options_.start.c_str(), &c.block);
+            c.origin = "the --start block";
+            consider(c);
+        }
         for (Kind k : kStartKinds) {
-            for (int copy = 0; copy < 2 && elapsed() < options_.seconds; ++copy) {
+            for (int copy = 0; copy < 2 && options_.start.empty() && elapsed() < options_.seconds; ++copy) {
                 Candidate c;
                 c.block = input_kinds::makeBlock(k, options_.n, rng_);
                 c.origin = input_kinds::kindName(k);
@@ -389,7 +398,7 @@ public:
         double nextReport = 10;
         while (elapsed() < options_.seconds && failures_ == 0) {
             Candidate c;
-            if (pool_.empty() || rng_.percent(5)) {
+            if (pool_.empty() || (options_.start.empty() && rng_.percent(5))) {
                 const Kind k = kStartKinds[rng_.range(0, static_cast<int>(sizeof kStartKinds / sizeof kStartKinds[0]) - 1)];
                 c.block = input_kinds::makeBlock(k, options_.n, rng_);
                 c.origin = input_kinds::kindName(k);
@@ -524,10 +533,17 @@ bool parse(int argc, char **argv, Options *o)
             o->check = true;
         } else if (name == "--replay") {
             o->replay = value;
+        } else if (name == "--start") {
+            o->start = value;
         } else {
             std::fprintf(stderr, "unknown option %s (see the top of worst_case_finder.cpp)\n", a.c_str());
             return false;
         }
+    }
+    ItemBlock unused{};
+    if (!o->start.empty() && !input_kinds::blockFromHex(o->start.c_str(), &unused)) {
+        std::fprintf(stderr, "--start needs 33 hex words\n");
+        return false;
     }
     if (o->n < 1 || o->n > 32 || !(o->callCap > 0) || o->top < 1) {
         std::fprintf(stderr, "need 1 <= --n <= 32, --call_cap > 0, --top >= 1\n");

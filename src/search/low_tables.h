@@ -137,6 +137,20 @@ struct HighPart {
         *totalA = a;
         *totalB = b;
     }
+    // literal() of each of n running totals in place: the same additions in
+    // the same order for each, only side by side (each addition of a lane
+    // is rounded on its own, so the totals are those literal() forms), at
+    // about the time of one chain for a handful of totals.
+    template <int32_t N>
+    void literalMany(double (&lane)[N]) const
+    {
+        for (uint32_t h = high; h != 0; h &= h - 1u) {
+            const double v = value[lowestBit(h)];
+            for (int32_t k = 0; k < N; ++k) {
+                lane[k] += v;
+            }
+        }
+    }
 };
 
 // The two orderings a search runs over.  Index i of the whole sorted list

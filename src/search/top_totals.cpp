@@ -215,23 +215,54 @@ struct TopQuery {
     // the lowest high items move the sums by whole units (integers), the
     // rank is nearly never the answer, and after a few misses it is tried
     // only as often as it has been right.
+    bool hintsPay() const { return hintMisses <= 4 * hintHits + 64; }
+
+    // The literal totals a high part's walk down the whole sorted list will
+    // likely form, all formed at once when it opens (HighPart::literalMany):
+    // at each entry's hinted rank and the rank before it, and at the first
+    // look's rank - 1 (lane kTopTotals * 2).  A literal total depends on the
+    // rank alone, so a value found here for the rank asked is the one the
+    // walk would form.
+    struct HintedLiterals {
+        int32_t rank[kTopTotals];  // -1: none formed for this entry
+        double lane[kTopTotals * 2 + 1];
+    };
+    void formHintedLiterals(const LowTables &t, int32_t i, const HighPart &hp,
+                            HintedLiterals *b) const
+    {
+        for (int32_t e = 0; e < kTopTotals; ++e) {
+            const int32_t h = e < list->count ? hintRank[e] : -1;
+            const bool on = e < list->count && hintTotal[e] == list->total[e] && h >= 0 && h < i;
+            b->rank[e] = on ? h : -1;
+            b->lane[2 * e] = on ? t.sorted[h] : 0.0;
+            b->lane[2 * e + 1] = on && h > 0 ? t.sorted[h - 1] : 0.0;
+        }
+        b->lane[kTopTotals * 2] = t.sorted[i - 1];
+        hp.literalMany(b->lane);
+    }
+
     template <typename Order>
     StretchStart stretchStart(const Order &order, int32_t from, int32_t i, const HighPart &hp,
-                              int32_t entry)
+                              int32_t entry, const HintedLiterals *formed)
     {
         const double low = list->total[entry];
         if constexpr (Order::kWhole) {
             const int32_t h = hintRank[entry];
-            if (hintTotal[entry] == low && h >= from && h < i &&
-                hintMisses <= 4 * hintHits + 64) {
+            if (hintTotal[entry] == low && h >= from && h < i && hintsPay()) {
+                const bool known = formed != nullptr && formed->rank[entry] == h;
                 if (h == from) {
-                    if (hp.literal(order.total(h)) >= low) {
+                    if ((known ? formed->lane[2 * entry] : hp.literal(order.total(h))) >= low) {
                         ++hintHits;
                         return {h, NAN};
                     }
                 } else {
                     double at, before;
-                    hp.literalPair(order.total(h), order.total(h - 1), &at, &before);
+                    if (known) {
+                        at = formed->lane[2 * entry];
+                        before = formed->lane[2 * entry + 1];
+                    } else {
+                        hp.literalPair(order.total(h), order.total(h - 1), &at, &before);
+                    }
                     if (at >= low && before < low) {
                         ++hintHits;
                         return {h, before};
@@ -257,7 +288,17 @@ struct TopQuery {
             // The whole sorted list was searched for this limit by the first
             // look.
             int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
-            double total = i > from ? n.hp.total(order.total(i - 1)) : 0.0;  // that of i - 1
+            // Inexact path, the whole list (from is 0): the hinted ranks'
+            // literal totals formed side by side.
+            HintedLiterals hinted;
+            const HintedLiterals *formed = nullptr;
+            if (order.kWhole && !exact && i > from && hintsPay()) {
+                formHintedLiterals(n.t, i, n.hp, &hinted);
+                formed = &hinted;
+            }
+            double total = formed != nullptr ? hinted.lane[kTopTotals * 2]
+                                             : (i > from ? n.hp.total(order.total(i - 1)) : 0.0);
+            // (that of i - 1)
             while (i > from && !q.reachedCeiling) {
                 if (belowTopTotals(q, total)) {
                     break;
@@ -280,7 +321,7 @@ struct TopQuery {
                     if (entry < 0) {
                         break;  // below every entry of a full list, like all that follow
                     }
-                    const StretchStart start = stretchStart(order, from, i, n.hp, entry);
+                    const StretchStart start = stretchStart(order, from, i, n.hp, entry, formed);
                     r = start.index;
                     next = start.next;
                 }
