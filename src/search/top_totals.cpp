@@ -78,6 +78,18 @@ struct TopQuery {
         from = low;
     }
 
+    // Below this a total cannot change the list: under a full list's
+    // cut-off, or (exact path) under `from`, where every total is a listed
+    // one with all its last words and more, whose first word is searched
+    // for after the pass.  The walk meets words in decreasing order, so a
+    // word met later can bring such a total only a smaller first word.
+    // (`from` is -inf until a full list raises it, and on the inexact path.)
+    double cutOff() const
+    {
+        return list->count == kTopTotals ? std::fmax(list->total[kTopTotals - 1], from)
+                                         : -INFINITY;
+    }
+
     bool setFirst() const { return true; }
     bool stopped() const { return list->reachedCeiling; }
     bool atWord(uint32_t word, double total)
@@ -93,7 +105,7 @@ struct TopQuery {
     }
     bool mayReach(double low, double high) const
     {
-        return !(low > fi->target || belowTopTotals(*list, high));
+        return !(low > fi->target || high < cutOff());
     }
     // Most high parts of a dense sum end at the first look: no low total
     // puts them at or above the list's cut-off without passing the ceiling.
@@ -101,8 +113,7 @@ struct TopQuery {
     template <typename Totals>
     bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
-        return any != 0 && !(list->count == kTopTotals &&
-                             totals.below(any - 1, list->total[kTopTotals - 1]));
+        return any != 0 && !(list->count == kTopTotals && totals.below(any - 1, cutOff()));
     }
 
     bool atHighPart(const HighPartNode &n)
@@ -130,9 +141,10 @@ struct TopQuery {
         const double *sorted = n.t.sorted;
         // The cut-off only rises as totals are added, so everything that can
         // still enter lies in [end + 1, any).
-        const double cutOff = q.total[kTopTotals - 1] - n.hp.sum;  // exact, like every key
+        // (A multiple of the step, as `from` is: exact, like every key.)
+        const double lowKey = cutOff() - n.hp.sum;
         int32_t end = n.any - 1;
-        while (end >= 0 && !(sorted[end] < cutOff)) {
+        while (end >= 0 && !(sorted[end] < lowKey)) {
             if (n.any - end > kTopScan) {
                 return false;
             }
@@ -142,7 +154,7 @@ struct TopQuery {
         while (i > end && !q.reachedCeiling) {
             const double low = sorted[i];
             const double total = n.hp.total(low);
-            if (belowTopTotals(q, total)) {
+            if (total < cutOff()) {
                 break;
             }
             int32_t g = i;
@@ -194,7 +206,7 @@ struct TopQuery {
             int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
             double total = i > from ? n.hp.total(order.total(i - 1)) : 0.0;  // that of i - 1
             while (i > from && !q.reachedCeiling) {
-                if (belowTopTotals(q, total)) {
+                if (total < cutOff()) {
                     break;
                 }
                 // The stretch of this total: on the exact path one running
