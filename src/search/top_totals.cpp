@@ -78,17 +78,13 @@ struct TopQuery {
         from = low;
     }
 
-    // Below this a total cannot change the list: under a full list's
-    // cut-off, or (exact path) under `from`, where every total is a listed
+    // A total that cannot change the list: under a full list's cut-off,
+    // or (exact path) under `from`, where every total is a listed
     // one with all its last words and more, whose first word is searched
     // for after the pass.  The walk meets words in decreasing order, so a
     // word met later can bring such a total only a smaller first word.
     // (`from` is -inf until a full list raises it, and on the inexact path.)
-    double cutOff() const
-    {
-        return list->count == kTopTotals ? std::fmax(list->total[kTopTotals - 1], from)
-                                         : -INFINITY;
-    }
+    bool belowCutOff(double total) const { return belowTopTotals(*list, total) || total < from; }
 
     bool setFirst() const { return true; }
     bool stopped() const { return list->reachedCeiling; }
@@ -105,7 +101,7 @@ struct TopQuery {
     }
     bool mayReach(double low, double high) const
     {
-        return !(low > fi->target || high < cutOff());
+        return !(low > fi->target || belowCutOff(high));
     }
     // Most high parts of a dense sum end at the first look: no low total
     // puts them at or above the list's cut-off without passing the ceiling.
@@ -113,7 +109,9 @@ struct TopQuery {
     template <typename Totals>
     bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
-        return any != 0 && !(list->count == kTopTotals && totals.below(any - 1, cutOff()));
+        return any != 0 && !(list->count == kTopTotals &&
+                             (totals.below(any - 1, list->total[kTopTotals - 1]) ||
+                              totals.below(any - 1, from)));
     }
 
     bool atHighPart(const HighPartNode &n)
@@ -142,7 +140,7 @@ struct TopQuery {
         // The cut-off only rises as totals are added, so everything that can
         // still enter lies in [end + 1, any).
         // (A multiple of the step, as `from` is: exact, like every key.)
-        const double lowKey = cutOff() - n.hp.sum;
+        const double lowKey = std::fmax(q.total[kTopTotals - 1], from) - n.hp.sum;
         int32_t end = n.any - 1;
         while (end >= 0 && !(sorted[end] < lowKey)) {
             if (n.any - end > kTopScan) {
@@ -154,7 +152,7 @@ struct TopQuery {
         while (i > end && !q.reachedCeiling) {
             const double low = sorted[i];
             const double total = n.hp.total(low);
-            if (total < cutOff()) {
+            if (belowCutOff(total)) {
                 break;
             }
             int32_t g = i;
@@ -206,7 +204,7 @@ struct TopQuery {
             int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
             double total = i > from ? n.hp.total(order.total(i - 1)) : 0.0;  // that of i - 1
             while (i > from && !q.reachedCeiling) {
-                if (total < cutOff()) {
+                if (belowCutOff(total)) {
                     break;
                 }
                 // The stretch of this total: on the exact path one running
