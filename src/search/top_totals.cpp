@@ -199,6 +199,13 @@ struct TopQuery {
         TopTotals &q = *list;
         const bool exact = fi->exact;
         forEachStretch(n.t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
+            // A count whose totals all lie under the cut-off or all above
+            // the ceiling offers nothing: its ends tell, before a search.
+            if (exact && !order.kWhole && from < to &&
+                (belowCutOff(order.total(to - 1) + n.hp.sum) ||
+                 order.total(from) + n.hp.sum > q.ceiling)) {
+                return;
+            }
             // The whole sorted list was searched for this limit by the first
             // look.
             int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
@@ -218,7 +225,9 @@ struct TopQuery {
                 int32_t entry;
                 double next = NAN;  // the total at r - 1, when the search formed it
                 if (exact) {
-                    r = firstNotBelow(order, from, i, n.hp, total);
+                    // Equal totals are equal running totals here (both exact),
+                    // and most runs are a few words long.
+                    r = runStart(order, from, i - 1);
                     entry = addTopTotal(q, total, n.word | order.word(r), false);
                 } else {
                     entry = addTopTotal(q, total, n.word, true);
