@@ -225,9 +225,11 @@ struct TopQuery {
                 int32_t entry;
                 double next = NAN;  // the total at r - 1, when the search formed it
                 if (exact) {
-                    // Equal totals are equal running totals here (both exact),
-                    // and most runs are a few words long.
-                    r = runStart(order, from, i - 1);
+                    // Equal totals are equal running totals here (both exact);
+                    // in a count's stretch, which has no buckets, most runs
+                    // are a few words long.
+                    r = order.kWhole ? firstNotBelow(order, from, i, n.hp, total)
+                                     : runStart(order, from, i - 1);
                     entry = addTopTotal(q, total, n.word | order.word(r), false);
                 } else {
                     entry = addTopTotal(q, total, n.word, true);
