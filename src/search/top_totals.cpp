@@ -101,6 +101,14 @@ struct TopQuery {
         from = low;
     }
 
+    // A total that cannot change the list: under a full list's cut-off,
+    // or (exact path) under `from`, where every total is a listed
+    // one with all its last words and more, whose first word is searched
+    // for after the pass.  The walk meets words in decreasing order, so a
+    // word met later can bring such a total only a smaller first word.
+    // (`from` is -inf until a full list raises it, and on the inexact path.)
+    bool belowCutOff(double total) const { return belowTopTotals(*list, total) || total < from; }
+
     bool setFirst() const { return true; }
     bool stopped() const { return list->reachedCeiling; }
     bool atWord(uint32_t word, double total)
@@ -116,7 +124,7 @@ struct TopQuery {
     }
     bool mayReach(double low, double high) const
     {
-        return !(low > fi->target || belowTopTotals(*list, high));
+        return !(low > fi->target || belowCutOff(high));
     }
     // Most high parts of a dense sum end at the first look: no low total
     // puts them at or above the list's cut-off without passing the ceiling.
@@ -125,7 +133,8 @@ struct TopQuery {
     bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
         return any != 0 && !(list->count == kTopTotals &&
-                             totals.below(any - 1, list->total[kTopTotals - 1]));
+                             (totals.below(any - 1, list->total[kTopTotals - 1]) ||
+                              totals.below(any - 1, from)));
     }
 
     bool atHighPart(const HighPartNode &n)
@@ -153,9 +162,10 @@ struct TopQuery {
         const double *sorted = n.t.sorted;
         // The cut-off only rises as totals are added, so everything that can
         // still enter lies in [end + 1, any).
-        const double cutOff = q.total[kTopTotals - 1] - n.hp.sum;  // exact, like every key
+        // (A multiple of the step, as `from` is: exact, like every key.)
+        const double lowKey = std::fmax(q.total[kTopTotals - 1], from) - n.hp.sum;
         int32_t end = n.any - 1;
-        while (end >= 0 && !(sorted[end] < cutOff)) {
+        while (end >= 0 && !(sorted[end] < lowKey)) {
             if (n.any - end > kTopScan) {
                 return false;
             }
@@ -165,7 +175,7 @@ struct TopQuery {
         while (i > end && !q.reachedCeiling) {
             const double low = sorted[i];
             const double total = n.hp.total(low);
-            if (belowTopTotals(q, total)) {
+            if (belowCutOff(total)) {
                 break;
             }
             int32_t g = i;
@@ -285,6 +295,13 @@ struct TopQuery {
         TopTotals &q = *list;
         const bool exact = fi->exact;
         forEachStretch(n.t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
+            // A count whose totals all lie under the cut-off or all above
+            // the ceiling offers nothing: its ends tell, before a search.
+            if (exact && !order.kWhole && from < to &&
+                (belowCutOff(order.total(to - 1) + n.hp.sum) ||
+                 order.total(from) + n.hp.sum > q.ceiling)) {
+                return;
+            }
             // The whole sorted list was searched for this limit by the first
             // look.
             int32_t i = order.kWhole ? n.any : firstAbove(order, from, to, n.hp, q.ceiling);
@@ -300,7 +317,7 @@ struct TopQuery {
                                              : (i > from ? n.hp.total(order.total(i - 1)) : 0.0);
             // (that of i - 1)
             while (i > from && !q.reachedCeiling) {
-                if (belowTopTotals(q, total)) {
+                if (belowCutOff(total)) {
                     break;
                 }
                 // The stretch of this total: on the exact path one running
@@ -314,7 +331,11 @@ struct TopQuery {
                 int32_t entry;
                 double next = NAN;  // the total at r - 1, when the search formed it
                 if (exact) {
-                    r = firstNotBelow(order, from, i, n.hp, total);
+                    // Equal totals are equal running totals here (both exact);
+                    // in a count's stretch, which has no buckets, most runs
+                    // are a few words long.
+                    r = order.kWhole ? firstNotBelow(order, from, i, n.hp, total)
+                                     : runStart(order, from, i - 1);
                     entry = addTopTotal(q, total, n.word | order.word(r), false);
                 } else {
                     entry = offerListedTotal(q, total, n.word);
