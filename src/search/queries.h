@@ -296,7 +296,8 @@ struct SplitQueries {
     // The largest total of a word in list j's window that part c's leaves
     // out (fewer items than c's lowest count; -inf: none): a listed total
     // above it, and every word of it, is one of c's own.  The sum of the
-    // cnt largest items is the difference of two exact prefix sums.
+    // cnt largest items is the difference of two exact prefix sums.  (A
+    // window may start above the others' count: no word has more items.)
     double shortWordsUpTo(int32_t c, int32_t j) const
     {
         if (!others->exact) {
@@ -304,7 +305,8 @@ struct SplitQueries {
         }
         const int32_t n = others->count;
         double most = -INFINITY;
-        for (int32_t cnt = listLowCount(j); cnt < lowCountFor(split->comboCount(c)); ++cnt) {
+        for (int32_t cnt = listLowCount(j); cnt < lowCountFor(split->comboCount(c)) && cnt <= n;
+             ++cnt) {
             most = std::fmax(most, others->prefix[n] - others->prefix[n - cnt]);
         }
         return most;
