@@ -378,7 +378,7 @@ struct SplitQueries {
         // ceiling, uncovered: each part would search on its own.
         const bool last = listed > 0 && top.count == kTopTotals && !top.reachedCeiling &&
                           *total == top.total[kTopTotals - 1];
-        if (listed == 0 || (listed > 0 && !last)) {
+        if (listed >= 0 && !last) {
             return listed > 0;
         }
         // A part whose ceiling lies below every total the list knows (one
