@@ -14,71 +14,55 @@ uint32_t onesBelow(int32_t top, int32_t bits)
 }
 
 // Calls visit(total, count, takes) for every count vector with a count in
-// [minCount, maxCount]; takes[r] items from run r.  Runs are added in
-// ascending order, each item of a run in turn, so `total` is the literal one.
-// The vectors whose totals lie outside [*low, *high] may be left out (the
-// visitor may narrow the range as it goes): t is the literal sum of the
-// runs so far, and the runs after it add between restLow and restHigh
+// [minCount, maxCount]; takes[r] items from run r.  The vectors whose totals
+// lie outside [*low, *high] may be left out (the visitor may narrow the
+// range as it goes) as soon as the runs still open cannot bring them in.
+//
+// Inexact sums (Down false): runs are added in ascending order, each item
+// of a run in turn, so `total` is the literal one.  t is the literal sum of
+// the runs so far, and the runs after it add between restLow and restHigh
 // exactly; each of the at most 32 additions still to come, and the sum of
 // the bounds, round by at most 2^-53 of the sum of all the magnitudes, so
 // the literal total lies within the view's margin (2^-40 of it) of t plus
 // the exact rest.
-template <typename Visit>
-void forEachVector(const RunView &view, int32_t run, double total, int32_t count,
-                   int32_t open, int32_t *takes, const double *low, const double *high,
-                   Visit &visit)
-{
-    if (run == view.runCount) {
-        if (count > 0) {
-            visit(total, count, takes);
-        }
-        return;
-    }
-    const int32_t rest = open - view.length[run];
-    double t = total;
-    for (int32_t c = 0; c <= view.length[run] && count + c <= view.maxCount; ++c) {
-        if (c > 0) {
-            t += view.value[run];
-        }
-        if (count + c + rest < view.minCount ||
-            (t + view.restLow[run + 1]) - view.margin > *high ||
-            (t + view.restHigh[run + 1]) + view.margin < *low) {
-            continue;
-        }
-        takes[run] = c;
-        forEachVector(view, run + 1, t, count + c, rest, takes, low, high, visit);
-    }
-}
-
-// The same on exact sums, where the order of the additions does not
+//
+// Exact sums (Down true), where the order of the additions does not
 // matter: from the last run down, so that the runs of the largest values
-// are fixed first, and the vectors whose totals lie outside [*low, *high]
-// are left out as soon as the runs below `run` cannot bring them in (the
-// visitor may narrow the range as it goes).  t and the bounds of the runs
-// below are sums of disjoint items, so each sum here is exact.
-template <typename Visit>
-void forEachExactVector(const RunView &view, int32_t run, double total, int32_t count,
-                        int32_t open, int32_t *takes, const double *low, const double *high,
-                        Visit &visit)
+// are fixed first.  t and the bounds of the runs below are sums of disjoint
+// items, so each sum is exact and the margin is zero.
+template <bool Down, typename Visit>
+void forEachVectorFrom(const RunView &view, int32_t run, double total, int32_t count,
+                       int32_t open, int32_t *takes, const double *low, const double *high,
+                       Visit &visit)
 {
-    if (run < 0) {
+    if (Down ? run < 0 : run == view.runCount) {
         if (count > 0) {
             visit(total, count, takes);
         }
         return;
     }
     const int32_t rest = open - view.length[run];
+    // Exact bounds of what the runs still open add: those below `run` going
+    // down, those after it going up.
+    const double *restLow = Down ? &view.belowLow[run] : &view.restLow[run + 1];
+    const double *restHigh = Down ? &view.belowHigh[run] : &view.restHigh[run + 1];
     double t = total;
     for (int32_t c = 0; c <= view.length[run] && count + c <= view.maxCount; ++c) {
         if (c > 0) {
             t += view.value[run];
         }
-        if (count + c + rest < view.minCount ||
-            t + view.belowLow[run] > *high || t + view.belowHigh[run] < *low) {
+        // Written out for each order: adding a zero margin is not a no-op
+        // to the compiler (-0.0 + 0.0 is +0.0), and this test is the loop.
+        if (count + c + rest < view.minCount) {
+            continue;
+        }
+        if (Down ? t + *restLow > *high || t + *restHigh < *low
+                 : (t + *restLow) - view.margin > *high || (t + *restHigh) + view.margin < *low) {
             continue;
         }
         takes[run] = c;
-        forEachExactVector(view, run - 1, t, count + c, rest, takes, low, high, visit);
+        forEachVectorFrom<Down>(view, Down ? run - 1 : run + 1, t, count + c, rest, takes, low,
+                                high, visit);
     }
 }
 
@@ -87,10 +71,10 @@ void forEachVector(const RunView &view, const double *low, const double *high, V
 {
     int32_t takes[32];
     if (view.exact) {
-        forEachExactVector(view, view.runCount - 1, 0.0, 0, view.itemCount, takes, low, high,
-                           visit);
+        forEachVectorFrom<true>(view, view.runCount - 1, 0.0, 0, view.itemCount, takes, low,
+                                high, visit);
     } else {
-        forEachVector(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
+        forEachVectorFrom<false>(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
     }
 }
 
