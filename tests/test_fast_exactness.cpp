@@ -712,6 +712,35 @@ const std::vector<AgainstWalk> &rows()
          padded({0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.5f, 0.5f, 0.5f, -0.3f, 7.4e-12f}, 0.0f,
                 0),
          2.1999998f},
+        // --- micro items beside integers or halves of both signs ---
+        // A word of sum s with micro items ends on s plus what their
+        // rounding chains left of them, rounded to the spacing of its
+        // total.  A target a float step above a total asks for the multiple
+        // just above, which the chains may not reach: each row fails when
+        // the chains of the second and third items, or the multiple, are
+        // not followed.
+        {"22 items, integers of both signs, 1.3e-8 and 1e-11, a step above 250: shipped sizes",
+         {-67.0f, 263.0f, 226.0f, 201.0f, -6.0f, -63.0f, 194.0f, 79.0f, -95.0f, 279.0f, 182.0f,
+          84.0f, 165.0f, -28.0f, -50.0f, 217.0f, 111.0f, 215.0f, -49.0f, 94.0f, 1.28202471e-08f,
+          9.97547878e-12f, 0.0f},
+         250.000015f},
+        {"21 items, integers of both signs and 8.5e-9, a step above 48: shipped sizes",
+         {-90.0f, -82.0f, 194.0f, -115.0f, 159.0f, 89.0f, -40.0f, 81.0f, -65.0f, -45.0f, -77.0f,
+          -33.0f, 259.0f, 30.0f, 110.0f, -36.0f, 40.0f, 166.0f, -37.0f, 275.0f, 8.45234016e-09f,
+          0.0f},
+         48.0000076f},
+        {"halves of both signs, 1.3e-8, -3.6e-7 and 2.3e-10: chains of both signs",
+         {119.0f, -24.0f, 37.0f, -30.5f, 38.5f, 2.0f, 118.5f, -29.5f, 43.0f, -0.5f, 85.5f, 9.0f,
+          113.5f, 1.26730724e-08f, -3.60575712e-07f, 2.2903951e-10f, 0.0f},
+         305.500061f},
+        {"halves of both signs, 2e-9, 5e-9 and 2.6e-8: three chains, target a step above 15.5",
+         {-3.0f, 45.0f, -56.5f, 37.0f, 78.5f, 47.5f, 60.5f, 93.5f, -22.5f, 2.02825889e-09f,
+          4.95476726e-09f, 2.57677684e-08f, 0.0f},
+         15.500001f},
+        {"integers of both signs, 2.8e-7, -7.2e-8 and 9.2e-10, target a float step above 79",
+         {191.0f, -53.0f, -65.0f, 144.0f, -74.0f, 239.0f, 271.0f, 3.0f, -9.0f, -56.0f, 66.0f,
+          -37.0f, 122.0f, 2.76127679e-07f, -7.21798159e-08f, 9.2255803e-10f, 0.0f},
+         79.0000076f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

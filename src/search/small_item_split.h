@@ -150,8 +150,8 @@ struct SmallItemSplit {
     // ulp(D), D a bound on every running total of a word of sum s: the
     // coarsest spacing such a word meets.
     double coarsestSpacing(double s) const;
-    // With one rounding item in c: [*low, *high] cut to the totals that
-    // item's roundings can leave, where that is narrower.
+    // [*low, *high] cut to the totals that the roundings of c's rounding
+    // items can leave, where that is narrower.
     void cutToRoundings(double s, int32_t c, double *low, double *high) const;
     // 1: every rounding item of c positive; -1: every one negative; 0:
     // both, or none (then its band is 0).

@@ -136,18 +136,29 @@ double SmallItemSplit::viewTotal(const FiniteItems &others, uint32_t u, int32_t 
 
 // The others' partial sums and the exact items are even multiples of every
 // spacing met (4 ulp(M) <= unit), so an addition landing where the spacing
-// is 2^J rounds only the one rounding item's remainder g, to the nearest
-// multiple of 2^J, ties to even on g alone; and only a spacing coarser than
-// every earlier one changes it.  So g ends as some chain of those roundings,
-// for increasing J from just above its last bit up to coarsestSpacing(s).
-// Rounding is monotone: the least and greatest g reachable after each J are
-// the least and greatest before it, or those rounded.  s plus the exact
-// items is exact, so each literal total is that plus a reachable g, itself
-// a double: an end is widened by a float step only when its addition
-// rounds.  Only while the band is narrowed at all (the same condition as
-// bandAt): then both ends still rise with s.  4.7e-7 (last bit 2^-44) in a
-// word near 132 that passes -1077 (spacing 2^-42) ends as itself or 2^-44
-// below, never above, where the general band reaches 9e-13 either side.
+// is 2^J rounds only g, what the rounding items so far have become: g, or
+// g plus the rounding item added, to the nearest multiple of 2^J, ties to
+// even on g alone.  After a rounding to 2^J, one to a spacing no coarser is
+// exact, so from each rounding item's addition on g meets a chain of
+// roundings of increasing J, from the finest bit of the items up to
+// coarsestSpacing(s).  Rounding is monotone: the least and greatest g
+// reachable after each J are the least and greatest before it, or those
+// rounded; each rounding item adds itself to both ends first.
+// And the literal total T is a double: with |T| at least 2^b it is a
+// multiple of 2^(b-52), and so is s plus the exact items (2^(b-52) <= ulp(M)),
+// so g is too, which takes the ends in to that multiple (4.7e-7 added to
+// a word of 864 ends on a multiple of 2^-43, never on the one above 4.7e-7
+// when the chains reach only halfway to it).  s plus the exact items is
+// exact, so each literal total is that plus a reachable g, itself a double:
+// an end is widened by a float step only when its addition rounds.
+// Only while both ends still rise with s, as the queries need: the chains
+// leave each within (2k + 1) ulp(M) of s plus the combination's sum (k
+// rounding items, each chain moving its item by less than the coarsest
+// spacing, at most 2 ulp(M)), and the multiple moves it by less than 2 ulp(M)
+// more; so the chains while the unit between two sums is at least the band
+// (4k ulp(M)), and the multiple while it is at least twice that.  4.7e-7 (last bit 2^-44) in a word near 132 that
+// passes -1077 (spacing 2^-42) ends as itself or 2^-44 below, never above,
+// where the general band reaches 9e-13 either side.
 static double addedOutward(double a, double b, double towards)
 {
     const double sum = a + b;
@@ -159,25 +170,53 @@ static double addedOutward(double a, double b, double towards)
 void SmallItemSplit::cutToRoundings(double s, int32_t c, double *low, double *high) const
 {
     const uint32_t rounds = static_cast<uint32_t>(c) & rounding;
-    if (bitCount(rounds) != 1 || !bandNarrows(c)) {
+    if (!bandNarrows(c)) {
         return;
     }
-    const double g = value[lowestBit(rounds)];
+    int first = 100000;
+    for (int32_t j = 0; j < count; ++j) {
+        if ((rounds >> j) & 1u) {
+            const int e = lowestBitExponent(value[j]) + 1;
+            first = e < first ? e : first;
+        }
+    }
     const int coarsest = std::ilogb(coarsestSpacing(s));
-    const int first = lowestBitExponent(g) + 1;
     if (coarsest - first > 64) {
         return;  // chains too long to follow: the general band
     }
-    double least = g, greatest = g;
     // x + 1.5 * 2^(e + 52), less the same, is x rounded to a multiple of
-    // 2^e, ties to even, for |x| below 2^(e + 51): x stays within 2^e of g,
-    // a float, whose last bit is at least 2^-23 of it.
-    double shift = std::ldexp(1.5, first + 52);
-    for (int e = first; e <= coarsest; ++e, shift *= 2.0) {
-        const double down = (least + shift) - shift;
-        const double up = (greatest + shift) - shift;
-        least = down < least ? down : least;
-        greatest = up > greatest ? up : greatest;
+    // 2^e, ties to even, for |x| below 2^(e + 51), which every g here is
+    // (checked: within a few ulp(M) of the items' magnitudes).
+    const double reach = std::ldexp(1.0, first + 51);
+    double least = 0.0, greatest = 0.0;
+    for (int32_t j = 0; j < count; ++j) {
+        if (!((rounds >> j) & 1u)) {
+            continue;
+        }
+        least = addedOutward(least, value[j], -INFINITY);
+        greatest = addedOutward(greatest, value[j], INFINITY);
+        double shift = std::ldexp(1.5, first + 52);
+        for (int e = first; e <= coarsest; ++e, shift *= 2.0) {
+            if (!(std::fabs(least) < reach && std::fabs(greatest) < reach)) {
+                return;
+            }
+            const double down = (least + shift) - shift;
+            const double up = (greatest + shift) - shift;
+            least = down < least ? down : least;
+            greatest = up > greatest ? up : greatest;
+        }
+    }
+    // The multiple of 2^(b-52) that T has, from the nearer end of the band
+    // to zero, when the band keeps to one side of it.
+    const double nearest = *low > 0.0 ? *low : (*high < 0.0 ? -*high : 0.0);
+    if (nearest > 0.0 && 2.0 * comboBand(c) <= unit) {
+        const int grain = std::ilogb(nearest) - 52;
+        const double up = std::ldexp(std::ceil(std::ldexp(least, -grain)), grain);
+        const double down = std::ldexp(std::floor(std::ldexp(greatest, -grain)), grain);
+        if (up <= down) {
+            least = up;
+            greatest = down;
+        }
     }
     const double exact = s + exactSum(c);
     const double lowest = addedOutward(exact, least, -INFINITY);
