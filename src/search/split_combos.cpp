@@ -156,9 +156,10 @@ double SmallItemSplit::viewTotal(const FiniteItems &others, uint32_t u, int32_t 
 // rounding items, each chain moving its item by less than the coarsest
 // spacing, at most 2 ulp(M)), and the multiple moves it by less than 2 ulp(M)
 // more; so the chains while the unit between two sums is at least the band
-// (4k ulp(M)), and the multiple while it is at least twice that.  4.7e-7 (last bit 2^-44) in a word near 132 that
-// passes -1077 (spacing 2^-42) ends as itself or 2^-44 below, never above,
-// where the general band reaches 9e-13 either side.
+// (4k ulp(M)), and the multiple while it is at least twice that.  4.7e-7
+// (last bit 2^-44) in a word near 132 that passes -1077 (spacing 2^-42)
+// ends as itself or 2^-44 below, never above, where the general band
+// reaches 9e-13 either side.
 static double addedOutward(double a, double b, double towards)
 {
     const double sum = a + b;
