@@ -381,8 +381,132 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        return gridCovers(k, sum) ||
-               (word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum));
+        if (gridCovers(k, sum)) {
+            return true;
+        }
+        if (word != 0 && fi->low != nullptr && k + 1 == fi->low->bits &&
+            coversHighPart(word, chosen)) {
+            return true;
+        }
+        return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
+    }
+
+    // The top stretch of the sorted low list whose neighbouring running
+    // totals lie less than half of `segmentFloor` apart (from rank
+    // segmentStart up), its widest gap and its largest magnitude; worked
+    // out for coversHighPart when the floor changes.
+    double segmentFloor = 0.0;
+    int32_t segmentStart = 0;
+    double segmentGap = 0.0;
+    double segmentReach = 0.0;
+
+    // A high part whose literal totals move by less than one step of the
+    // listed totals from one rank of the sorted low list to the next: its
+    // literal total, non-decreasing in the low running total, then meets
+    // every double between its values at the two ends of the stretch (to
+    // pass a double v without meeting it, two neighbouring running totals
+    // would have to fall on both sides of the roundings to v, the sums
+    // before the top item's addition at least half of each of v's gaps
+    // apart).  Where every such double the part could offer (from the
+    // list's cut-off to the ceiling) is listed with its last words from
+    // larger words already, opening the part would only mark it as holding
+    // the smallest word of each, which is done here.  Beside one item of
+    // 1e16 over tenths the steps are 2 or 4 and the neighbouring running
+    // totals a few hundredths apart: nearly every high part is taken so,
+    // from two literal totals.  (The ranks below the stretch, a -2e9 among
+    // the low items, say, must then lie under the cut-off.)
+    bool coversHighPart(uint32_t word, int32_t chosen)
+    {
+        const LowTables &t = *fi->low;
+        TopTotals &q = *list;
+        if (q.count < kTopTotals) {
+            return false;
+        }
+        int32_t jlo, jhi;
+        openCounts(*fi, t.bits, chosen, &jlo, &jhi);
+        if (jlo != 0 || jhi != t.bits) {
+            return false;  // not every low word allowed: the ends may not be
+        }
+        // Every double v in [cutOff, top listed total] has both gaps at
+        // least 2^(e - 53), |v| >= 2^e the smallest magnitude there.
+        const double cutOff = q.total[kTopTotals - 1];
+        const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
+        if (!(nearest >= 0x1p-1000)) {
+            return false;
+        }
+        const double gapFloor = std::ldexp(1.0, std::ilogb(nearest) - 53);
+        const int32_t last = (1 << t.bits) - 1;
+        if (!(gapFloor == segmentFloor)) {
+            segmentFloor = gapFloor;
+            double gap = 0.0;
+            int32_t r = last;
+            while (r > 0 && t.sorted[r] - t.sorted[r - 1] < 0.5 * gapFloor) {
+                gap = std::fmax(gap, t.sorted[r] - t.sorted[r - 1]);
+                --r;
+            }
+            segmentStart = r;
+            segmentGap = gap;
+            segmentReach = std::fmax(std::fabs(t.sorted[r]), std::fabs(t.sorted[last]));
+        }
+        if (segmentStart == last) {
+            return false;
+        }
+        // Two neighbouring ranks' chains before the top item's addition
+        // part by their gap plus the roundings of the additions below it,
+        // each at most 2^-53 of a partial sum of at most the low total's
+        // magnitude and those of the other chosen items (fewer than 32 of
+        // them, in both chains: 2^-47, doubled for the bounds' own
+        // roundings).
+        const int32_t topItem = highestBit(word);
+        double others = 0.0;
+        for (uint32_t h = word & ~(1u << topItem); h != 0; h &= h - 1u) {
+            others += std::fabs(fi->value[lowestBit(h)]);
+        }
+        if (!(segmentGap + (segmentGap + segmentReach + others) * 0x1p-46 + 0x1p-1000 <
+              gapFloor)) {
+            return false;
+        }
+        const HighPart hp(*fi, word, t.bits, 0.0);
+        double lowest, highest;
+        hp.literalPair(t.sorted[segmentStart], t.sorted[last], &lowest, &highest);
+        if (segmentStart > 0 && lowest > cutOff) {
+            return false;  // the ranks below may offer what the stretch does not
+        }
+        const double top = std::fmin(highest, q.ceiling);
+        const double bottom = std::fmax(lowest, cutOff);
+        if (!(bottom <= top)) {
+            return true;  // nothing from the cut-off to the ceiling
+        }
+        int32_t first = 0;
+        while (first < kTopTotals && q.total[first] != top) {
+            ++first;
+        }
+        if (first == kTopTotals) {
+            return false;
+        }
+        int32_t end = first;  // the doubles from top down to bottom, each listed
+        for (;;) {
+            if (q.lastCount[end] < kSlotCount ||
+                !((q.lastWords[end][kSlotCount - 1] >> t.bits) > (word >> t.bits))) {
+                return false;
+            }
+            if (q.total[end] == bottom) {
+                break;
+            }
+            if (end + 1 == kTopTotals ||
+                q.total[end + 1] != std::nextafter(q.total[end], -INFINITY)) {
+                return false;
+            }
+            ++end;
+        }
+        for (int32_t i = first; i <= end; ++i) {
+            if (word < q.word[i]) {
+                q.word[i] = word;
+                q.wordInPart[i] = true;
+            }
+            q.moreWords[i] = true;
+        }
+        return true;
     }
     // On dense sums of decimals with a few tiny items (the grid's bounds
     // hold the literal totals' roundings, low_tables.cpp), the totals from
