@@ -427,14 +427,16 @@ struct InexactTopQuery : TopQuery {
         if (jlo != 0 || jhi != t.bits) {
             return false;  // not every low word allowed: the ends may not be
         }
-        // Every double v in [cutOff, top listed total] has both gaps at
-        // least 2^(e - 53), |v| >= 2^e the smallest magnitude there.
+        // Every double v in [cutOff, top listed total] has gaps to its
+        // neighbours of 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e,
+        // |v| >= 2^e the smallest magnitude there: they average at least
+        // 3 * 2^(e - 54).
         const double cutOff = q.total[kTopTotals - 1];
         const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
         if (!(nearest >= 0x1p-1000)) {
             return false;
         }
-        const double gapFloor = std::ldexp(1.0, std::ilogb(nearest) - 53);
+        const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
         const int32_t last = (1 << t.bits) - 1;
         if (!(gapFloor == segmentFloor)) {
             segmentFloor = gapFloor;
@@ -453,17 +455,20 @@ struct InexactTopQuery : TopQuery {
         }
         // Two neighbouring ranks' chains before the top item's addition
         // part by their gap plus the roundings of the additions below it,
-        // each at most 2^-53 of a partial sum of at most the low total's
-        // magnitude and those of the other chosen items (fewer than 32 of
-        // them, in both chains: 2^-47, doubled for the bounds' own
-        // roundings).
+        // each at most 2^-53 of its partial sum in each chain, a partial sum
+        // being at most the low total's magnitude and those of the items
+        // added so far (to first order; 2^-20 more covers the rest and the
+        // roundings of this bound).  Beside two items of 1e16 the one added
+        // first moves the chains apart by its rounding, 2 or so, still below
+        // the 3 of the totals' gaps at 2e16.
         const int32_t topItem = highestBit(word);
-        double others = 0.0;
+        double added = 0.0;
+        double partials = 0.0;
         for (uint32_t h = word & ~(1u << topItem); h != 0; h &= h - 1u) {
-            others += std::fabs(fi->value[lowestBit(h)]);
+            added += std::fabs(fi->value[lowestBit(h)]);
+            partials += segmentReach + added;
         }
-        if (!(segmentGap + (segmentGap + segmentReach + others) * 0x1p-46 + 0x1p-1000 <
-              gapFloor)) {
+        if (!((segmentGap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000 < gapFloor)) {
             return false;
         }
         const HighPart hp(*fi, word, t.bits, 0.0);
