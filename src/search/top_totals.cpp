@@ -385,37 +385,69 @@ struct InexactTopQuery : TopQuery {
             return true;
         }
         if (word != 0 && fi->low != nullptr && k + 1 == fi->low->bits &&
-            coversHighPart(word, chosen)) {
+            partMisses <= 4 * partHits + 64 && coversHighPart(word, chosen)) {
             return true;
         }
         return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
     }
 
-    // The top stretch of the sorted low list whose neighbouring running
-    // totals lie less than half of `segmentFloor` apart (from rank
-    // segmentStart up), its widest gap and its largest magnitude; worked
-    // out for coversHighPart when the floor changes.
+    // The top stretches of the sorted low list whose neighbouring running
+    // totals lie less than half of `segmentFloor` apart: up to
+    // kTopSegments of them, from the top down, the k-th from rank
+    // segmentStart[k] to the rank below the one before it; their widest gap
+    // and their largest magnitude; and the rank below the lowest of them
+    // (-1: none).  Worked out for coversHighPart when the floor changes.
+    static constexpr int32_t kTopSegments = 4;
+    // How often coversHighPart formed its literal totals and took the part,
+    // and how often not: where its conditions nearly never hold (totals
+    // near 1e9 on a step finer than the low items' gaps, two items of 1e16
+    // beside low items a unit apart), after a few misses it is tried only
+    // as often as it has been right.
+    int32_t partHits = 0;
+    int32_t partMisses = 0;
     double segmentFloor = 0.0;
-    int32_t segmentStart = 0;
+    int32_t segmentCount = 0;
+    int32_t segmentStart[kTopSegments] = {};
+    int32_t segmentBelow = -1;
     double segmentGap = 0.0;
     double segmentReach = 0.0;
 
+    void findSegments(const LowTables &t, double gapFloor)
+    {
+        const int32_t last = (1 << t.bits) - 1;
+        segmentFloor = gapFloor;
+        segmentCount = 0;
+        segmentGap = 0.0;
+        int32_t r = last;
+        while (r >= 0 && segmentCount < kTopSegments) {
+            while (r > 0 && t.sorted[r] - t.sorted[r - 1] < 0.5 * gapFloor) {
+                segmentGap = std::fmax(segmentGap, t.sorted[r] - t.sorted[r - 1]);
+                --r;
+            }
+            segmentStart[segmentCount++] = r;
+            --r;
+        }
+        segmentBelow = r;
+        segmentReach =
+            std::fmax(std::fabs(t.sorted[segmentStart[segmentCount - 1]]), std::fabs(t.sorted[last]));
+    }
+
     // A high part whose literal totals move by less than one step of the
-    // listed totals from one rank of the sorted low list to the next: its
-    // literal total, non-decreasing in the low running total, then meets
-    // every double between its values at the two ends of the stretch (to
-    // pass a double v without meeting it, two neighbouring running totals
-    // would have to fall on both sides of the roundings to v, the sums
-    // before the top item's addition at least half of each of v's gaps
-    // apart).  Where every such double the part could offer (from the
-    // list's cut-off to the ceiling) is listed with its last words from
-    // larger words already, opening the part would only mark it as holding
-    // the smallest word of each, which is done here.  Beside one item of
-    // 1e16 over tenths the steps are 2 or 4 and the neighbouring running
-    // totals a few hundredths apart: nearly every high part is taken so,
-    // from two literal totals.  (The ranks below the stretch, a -2e9 among
-    // the low items, say, must then lie under the cut-off.)
-    bool coversHighPart(uint32_t word, int32_t chosen)
+    // listed totals from one rank of the sorted low list to the next, within
+    // a stretch of the list: its literal total, non-decreasing in the low
+    // running total, then meets every double between its values at the
+    // stretch's two ends (to pass a double v without meeting it, two
+    // neighbouring running totals would have to fall on both sides of the
+    // roundings to v, the sums before the top item's addition at least
+    // half of each of v's gaps apart).  Where every such double the part
+    // could offer (from the list's cut-off to the ceiling) is listed with
+    // its last words from larger words already, opening the part would only
+    // mark it as holding the smallest word of each, which is done here.
+    // Beside one item of 1e16 over tenths the steps are 2 or 4 and the
+    // neighbouring running totals a few hundredths apart; a -2e9 among the
+    // low items makes a second stretch, far below.  Nearly every high part
+    // is then taken from the literal totals at the stretches' ends.
+    SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen)
     {
         const LowTables &t = *fi->low;
         TopTotals &q = *list;
@@ -437,21 +469,8 @@ struct InexactTopQuery : TopQuery {
             return false;
         }
         const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
-        const int32_t last = (1 << t.bits) - 1;
         if (!(gapFloor == segmentFloor)) {
-            segmentFloor = gapFloor;
-            double gap = 0.0;
-            int32_t r = last;
-            while (r > 0 && t.sorted[r] - t.sorted[r - 1] < 0.5 * gapFloor) {
-                gap = std::fmax(gap, t.sorted[r] - t.sorted[r - 1]);
-                --r;
-            }
-            segmentStart = r;
-            segmentGap = gap;
-            segmentReach = std::fmax(std::fabs(t.sorted[r]), std::fabs(t.sorted[last]));
-        }
-        if (segmentStart == last) {
-            return false;
+            findSegments(t, gapFloor);
         }
         // Two neighbouring ranks' chains before the top item's addition
         // part by their gap plus the roundings of the additions below it,
@@ -469,50 +488,79 @@ struct InexactTopQuery : TopQuery {
             partials += segmentReach + added;
         }
         if (!((segmentGap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000 < gapFloor)) {
-            return false;
+            return missedPart();
         }
+        // The literal totals at the stretches' ends, and at the rank below
+        // the lowest, which must lie under the cut-off, as those of all
+        // ranks below then do.
         const HighPart hp(*fi, word, t.bits, 0.0);
-        double lowest, highest;
-        hp.literalPair(t.sorted[segmentStart], t.sorted[last], &lowest, &highest);
-        if (segmentStart > 0 && lowest > cutOff) {
-            return false;  // the ranks below may offer what the stretch does not
+        const int32_t last = (1 << t.bits) - 1;
+        double ends[2 * kTopSegments + 1];
+        for (int32_t k = 0; k < kTopSegments; ++k) {
+            const int32_t from = k < segmentCount ? segmentStart[k] : 0;
+            ends[2 * k] = t.sorted[from];
+            ends[2 * k + 1] = t.sorted[k == 0 ? last : (k < segmentCount ? segmentStart[k - 1] - 1 : 0)];
         }
-        const double top = std::fmin(highest, q.ceiling);
-        const double bottom = std::fmax(lowest, cutOff);
-        if (!(bottom <= top)) {
-            return true;  // nothing from the cut-off to the ceiling
+        ends[2 * kTopSegments] = t.sorted[segmentBelow >= 0 ? segmentBelow : 0];
+        hp.literalMany(ends);
+        if (segmentBelow >= 0 && !(ends[2 * kTopSegments] < cutOff)) {
+            return missedPart();
         }
-        int32_t first = 0;
-        while (first < kTopTotals && q.total[first] != top) {
-            ++first;
-        }
-        if (first == kTopTotals) {
-            return false;
-        }
-        int32_t end = first;  // the doubles from top down to bottom, each listed
-        for (;;) {
-            if (q.lastCount[end] < kSlotCount ||
-                !((q.lastWords[end][kSlotCount - 1] >> t.bits) > (word >> t.bits))) {
-                return false;
+        // Each stretch's doubles from the cut-off to the ceiling: a run of
+        // entries [first, end] of consecutive doubles, each filled.
+        int32_t runFirst[kTopSegments];
+        int32_t runEnd[kTopSegments];
+        int32_t runs = 0;
+        for (int32_t k = 0; k < segmentCount; ++k) {
+            const double top = std::fmin(ends[2 * k + 1], q.ceiling);
+            const double bottom = std::fmax(ends[2 * k], cutOff);
+            if (!(bottom <= top)) {
+                continue;  // nothing from the cut-off to the ceiling
             }
-            if (q.total[end] == bottom) {
-                break;
+            int32_t first = 0;
+            while (first < kTopTotals && q.total[first] != top) {
+                ++first;
             }
-            if (end + 1 == kTopTotals ||
-                q.total[end + 1] != std::nextafter(q.total[end], -INFINITY)) {
-                return false;
+            if (first == kTopTotals) {
+                return missedPart();
             }
-            ++end;
+            int32_t end = first;
+            for (;;) {
+                if (q.lastCount[end] < kSlotCount ||
+                    !((q.lastWords[end][kSlotCount - 1] >> t.bits) > (word >> t.bits))) {
+                    return missedPart();
+                }
+                if (q.total[end] == bottom) {
+                    break;
+                }
+                if (end + 1 == kTopTotals ||
+                    q.total[end + 1] != std::nextafter(q.total[end], -INFINITY)) {
+                    return missedPart();
+                }
+                ++end;
+            }
+            runFirst[runs] = first;
+            runEnd[runs] = end;
+            ++runs;
         }
-        for (int32_t i = first; i <= end; ++i) {
-            if (word < q.word[i]) {
-                q.word[i] = word;
-                q.wordInPart[i] = true;
+        for (int32_t r = 0; r < runs; ++r) {
+            for (int32_t i = runFirst[r]; i <= runEnd[r]; ++i) {
+                if (word < q.word[i]) {
+                    q.word[i] = word;
+                    q.wordInPart[i] = true;
+                }
+                q.moreWords[i] = true;
             }
-            q.moreWords[i] = true;
         }
+        ++partHits;
         return true;
     }
+    bool missedPart()
+    {
+        ++partMisses;
+        return false;
+    }
+
     // On dense sums of decimals with a few tiny items (the grid's bounds
     // hold the literal totals' roundings, low_tables.cpp), the totals from
     // a full list's cut-off to the ceiling lie near one multiple of the
