@@ -8,6 +8,7 @@
 #include "search/word_queries.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace subsetpick_detail {
 
@@ -405,6 +406,7 @@ struct InexactTopQuery : TopQuery {
     // as often as it has been right.
     int32_t partHits = 0;
     int32_t partMisses = 0;
+    double floorOf = 0.0;  // the smallest magnitude segmentFloor was worked out for
     double segmentFloor = 0.0;
     int32_t segmentCount = 0;
     int32_t segmentStart[kTopSegments] = {};
@@ -468,10 +470,14 @@ struct InexactTopQuery : TopQuery {
         if (!(nearest >= 0x1p-1000)) {
             return false;
         }
-        const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
-        if (!(gapFloor == segmentFloor)) {
-            findSegments(t, gapFloor);
+        if (!(nearest == floorOf)) {
+            floorOf = nearest;
+            const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
+            if (!(gapFloor == segmentFloor)) {
+                findSegments(t, gapFloor);
+            }
         }
+        const double gapFloor = segmentFloor;
         // Two neighbouring ranks' chains before the top item's addition
         // part by their gap plus the roundings of the additions below it,
         // each at most 2^-53 of its partial sum in each chain, a partial sum
@@ -495,15 +501,14 @@ struct InexactTopQuery : TopQuery {
         // ranks below then do.
         const HighPart hp(*fi, word, t.bits, 0.0);
         const int32_t last = (1 << t.bits) - 1;
-        double ends[2 * kTopSegments + 1];
-        for (int32_t k = 0; k < kTopSegments; ++k) {
-            const int32_t from = k < segmentCount ? segmentStart[k] : 0;
-            ends[2 * k] = t.sorted[from];
-            ends[2 * k + 1] = t.sorted[k == 0 ? last : (k < segmentCount ? segmentStart[k - 1] - 1 : 0)];
+        double ends[2 * kTopSegments + 1] = {};
+        for (int32_t k = 0; k < segmentCount; ++k) {
+            ends[2 * k] = t.sorted[segmentStart[k]];
+            ends[2 * k + 1] = t.sorted[k == 0 ? last : segmentStart[k - 1] - 1];
         }
-        ends[2 * kTopSegments] = t.sorted[segmentBelow >= 0 ? segmentBelow : 0];
-        hp.literalMany(ends);
-        if (segmentBelow >= 0 && !(ends[2 * kTopSegments] < cutOff)) {
+        ends[2 * segmentCount] = t.sorted[segmentBelow >= 0 ? segmentBelow : 0];
+        formLiterals(hp, ends);
+        if (segmentBelow >= 0 && !(ends[2 * segmentCount] < cutOff)) {
             return missedPart();
         }
         // Each stretch's doubles from the cut-off to the ceiling: a run of
@@ -512,8 +517,8 @@ struct InexactTopQuery : TopQuery {
         int32_t runEnd[kTopSegments];
         int32_t runs = 0;
         for (int32_t k = 0; k < segmentCount; ++k) {
-            const double top = std::fmin(ends[2 * k + 1], q.ceiling);
-            const double bottom = std::fmax(ends[2 * k], cutOff);
+            const double top = ends[2 * k + 1] < q.ceiling ? ends[2 * k + 1] : q.ceiling;
+            const double bottom = ends[2 * k] > cutOff ? ends[2 * k] : cutOff;
             if (!(bottom <= top)) {
                 continue;  // nothing from the cut-off to the ceiling
             }
@@ -533,8 +538,7 @@ struct InexactTopQuery : TopQuery {
                 if (q.total[end] == bottom) {
                     break;
                 }
-                if (end + 1 == kTopTotals ||
-                    q.total[end + 1] != std::nextafter(q.total[end], -INFINITY)) {
+                if (end + 1 == kTopTotals || !nextBelow(q.total[end], q.total[end + 1])) {
                     return missedPart();
                 }
                 ++end;
@@ -554,6 +558,30 @@ struct InexactTopQuery : TopQuery {
         }
         ++partHits;
         return true;
+    }
+    // literalMany over the lanes in use, 2 per stretch and the rank below:
+    // one stretch, as beside most huge items, in 3 lanes.
+    void formLiterals(const HighPart &hp, double (&ends)[2 * kTopSegments + 1]) const
+    {
+        if (segmentCount == 1) {
+            double few[3] = {ends[0], ends[1], ends[2]};
+            hp.literalMany(few);
+            for (int32_t k = 0; k < 3; ++k) {
+                ends[k] = few[k];
+            }
+            return;
+        }
+        hp.literalMany(ends);
+    }
+    // Whether b is the double next below a, both of one sign and nonzero
+    // (as every total from the cut-off up is here): their encodings, read
+    // as integers, are then one apart.
+    static bool nextBelow(double a, double b)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return a > 0.0 ? b > 0.0 && x - y == 1u : b < 0.0 && y - x == 1u;
     }
     bool missedPart()
     {
