@@ -386,7 +386,7 @@ struct InexactTopQuery : TopQuery {
             return true;
         }
         if (word != 0 && fi->low != nullptr && k + 1 == fi->low->bits &&
-            partMisses <= 4 * partHits + 64 && coversHighPart(word, chosen)) {
+            partMisses <= 4 * partHits + 64 && coversHighPart(word, chosen, sum)) {
             return true;
         }
         return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
@@ -449,7 +449,7 @@ struct InexactTopQuery : TopQuery {
     // neighbouring running totals a few hundredths apart; a -2e9 among the
     // low items makes a second stretch, far below.  Nearly every high part
     // is then taken from the literal totals at the stretches' ends.
-    SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen)
+    SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen, double sum)
     {
         const LowTables &t = *fi->low;
         TopTotals &q = *list;
@@ -486,15 +486,27 @@ struct InexactTopQuery : TopQuery {
         // roundings of this bound).  Beside two items of 1e16 the one added
         // first moves the chains apart by its rounding, 2 or so, still below
         // the 3 of the totals' gaps at 2e16.
+        // The partial sums are first bounded all at once, by the magnitudes
+        // of all the chosen items but the top one (chosenMagnitude's, to
+        // within 2^-47 of them, less the top item's), which beside one item
+        // of 1e16 decides without a pass over the chosen items.
         const int32_t topItem = highestBit(word);
-        double added = 0.0;
-        double partials = 0.0;
-        for (uint32_t h = word & ~(1u << topItem); h != 0; h &= h - 1u) {
-            added += std::fabs(fi->value[lowestBit(h)]);
-            partials += segmentReach + added;
-        }
-        if (!((segmentGap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000 < gapFloor)) {
-            return missedPart();
+        const double topMagnitude = std::fabs(fi->value[topItem]);
+        const double chosenOthers =
+            chosenMagnitude(*fi, t.bits, sum) * (1.0 + 0x1p-44) - topMagnitude;
+        const double steps = static_cast<double>(chosen - 1);
+        if (!((segmentGap + steps * (segmentReach + chosenOthers) * 0x1p-52) * (1.0 + 0x1p-20) +
+                  0x1p-1000 <
+              gapFloor)) {
+            double added = 0.0;
+            double partials = 0.0;
+            for (uint32_t h = word & ~(1u << topItem); h != 0; h &= h - 1u) {
+                added += std::fabs(fi->value[lowestBit(h)]);
+                partials += segmentReach + added;
+            }
+            if (!((segmentGap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000 < gapFloor)) {
+                return missedPart();
+            }
         }
         // The literal totals at the stretches' ends, and at the rank below
         // the lowest, which must lie under the cut-off, as those of all
@@ -559,19 +571,28 @@ struct InexactTopQuery : TopQuery {
         ++partHits;
         return true;
     }
-    // literalMany over the lanes in use, 2 per stretch and the rank below:
-    // one stretch, as beside most huge items, in 3 lanes.
+    // literalMany over the lanes in use, 2 per stretch and the rank below.
     void formLiterals(const HighPart &hp, double (&ends)[2 * kTopSegments + 1]) const
     {
         if (segmentCount == 1) {
-            double few[3] = {ends[0], ends[1], ends[2]};
-            hp.literalMany(few);
-            for (int32_t k = 0; k < 3; ++k) {
-                ends[k] = few[k];
-            }
-            return;
+            formFew<3>(hp, ends);
+        } else if (segmentCount == 2) {
+            formFew<5>(hp, ends);
+        } else {
+            hp.literalMany(ends);
         }
-        hp.literalMany(ends);
+    }
+    template <int32_t N>
+    static void formFew(const HighPart &hp, double (&ends)[2 * kTopSegments + 1])
+    {
+        double few[N];
+        for (int32_t k = 0; k < N; ++k) {
+            few[k] = ends[k];
+        }
+        hp.literalMany(few);
+        for (int32_t k = 0; k < N; ++k) {
+            ends[k] = few[k];
+        }
     }
     // Whether b is the double next below a, both of one sign and nonzero
     // (as every total from the cut-off up is here): their encodings, read
