@@ -392,6 +392,13 @@ struct InexactTopQuery : TopQuery {
         return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
     }
 
+    // How often coversHighPart got past its first tests and took the part,
+    // and how often not: where its conditions nearly never hold (totals
+    // near 1e9 on a step finer than the low items' gaps, two items of 1e16
+    // beside low items a unit apart), after a few misses it is tried only
+    // as often as it has been right.
+    int32_t partHits = 0;
+    int32_t partMisses = 0;
     // The top stretches of the sorted low list whose neighbouring running
     // totals lie less than half of `segmentFloor` apart: up to
     // kTopSegments of them, from the top down, the k-th from rank
@@ -399,13 +406,6 @@ struct InexactTopQuery : TopQuery {
     // and their largest magnitude; and the rank below the lowest of them
     // (-1: none).  Worked out for coversHighPart when the floor changes.
     static constexpr int32_t kTopSegments = 4;
-    // How often coversHighPart formed its literal totals and took the part,
-    // and how often not: where its conditions nearly never hold (totals
-    // near 1e9 on a step finer than the low items' gaps, two items of 1e16
-    // beside low items a unit apart), after a few misses it is tried only
-    // as often as it has been right.
-    int32_t partHits = 0;
-    int32_t partMisses = 0;
     double floorOf = 0.0;  // the smallest magnitude segmentFloor was worked out for
     double segmentFloor = 0.0;
     int32_t segmentCount = 0;
@@ -485,11 +485,11 @@ struct InexactTopQuery : TopQuery {
         // added so far (to first order; 2^-20 more covers the rest and the
         // roundings of this bound).  Beside two items of 1e16 the one added
         // first moves the chains apart by its rounding, 2 or so, still below
-        // the 3 of the totals' gaps at 2e16.
-        // The partial sums are first bounded all at once, by the magnitudes
-        // of all the chosen items but the top one (chosenMagnitude's, to
-        // within 2^-47 of them, less the top item's), which beside one item
-        // of 1e16 decides without a pass over the chosen items.
+        // the 3 of the totals' gaps at 2e16.  The partial sums are first
+        // bounded all at once, by the magnitudes of all the chosen items but
+        // the top one (chosenMagnitude's, to within 2^-47 of them, less the
+        // top item's): beside one item of 1e16 that decides, without a pass
+        // over the chosen items.
         const int32_t topItem = highestBit(word);
         const double topMagnitude = std::fabs(fi->value[topItem]);
         const double chosenOthers =
@@ -571,6 +571,7 @@ struct InexactTopQuery : TopQuery {
         ++partHits;
         return true;
     }
+
     // literalMany over the lanes in use, 2 per stretch and the rank below.
     void formLiterals(const HighPart &hp, double (&ends)[2 * kTopSegments + 1]) const
     {
@@ -594,6 +595,7 @@ struct InexactTopQuery : TopQuery {
             ends[k] = few[k];
         }
     }
+
     // Whether b is the double next below a, both of one sign and nonzero
     // (as every total from the cut-off up is here): their encodings, read
     // as integers, are then one apart.
@@ -604,6 +606,7 @@ struct InexactTopQuery : TopQuery {
         std::memcpy(&y, &b, sizeof y);
         return a > 0.0 ? b > 0.0 && x - y == 1u : b < 0.0 && y - x == 1u;
     }
+
     bool missedPart()
     {
         ++partMisses;
