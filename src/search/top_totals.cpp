@@ -385,11 +385,21 @@ struct InexactTopQuery : TopQuery {
         if (gridCovers(k, sum)) {
             return true;
         }
-        if (word != 0 && fi->low != nullptr && k + 1 == fi->low->bits &&
-            partMisses <= 4 * partHits + 64 && coversHighPart(word, chosen, sum)) {
+        if (word == 0) {
+            return false;
+        }
+        const int32_t aboveParts = fi->low != nullptr ? k + 1 - fi->low->bits : -1;
+        if (aboveParts == 0 && partMisses <= 4 * partHits + 64 &&
+            coversHighPart(word, chosen, sum)) {
             return true;
         }
-        return word != 0 && openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
+        // Where nearly every high part is taken from its ends, the nodes
+        // one or two levels above them, which would spare at most four such
+        // checks, are not worth their own.
+        if (aboveParts > 0 && aboveParts <= 2 && partHits > 4 * partMisses + 64) {
+            return false;
+        }
+        return openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
     }
 
     // How often coversHighPart got past its first tests and took the part,
