@@ -614,6 +614,31 @@ const std::vector<AgainstWalk> &rows()
          {-9.9e17f, -2.22e9f, -1.5f, -0.5f, 4.8e-11f, 0.3f, 0.71f, 1.1f, 2.93f, 3.7f, 8.3f,
           16.1f, 31.9f, 47.7f, 9.96e17f, 1.98e18f, 0.0f},
          1.979e18f},
+        // Beside one item of 2e16 (spacing 4) a high part's totals step
+        // through consecutive doubles as its low running total grows by
+        // hundredths: all it can offer is read from two literal totals, and
+        // -2.2e9 in the low table puts a second stretch of totals far below.
+        {"21 items, tenths beside two 2.0007e16, one fits, -2.2e9: parts from their ends",
+         {-2.17620762e9f, -14.19f, -3.0f, -2.5f, -2.2f, -1.4f, 1.11583617e-38f, 4.93954763e-31f,
+          0.3f, 0.31f, 0.5f, 0.6f, 0.68f, 0.8f, 1.0f, 1.345f, 1.45f, 2.0f, 2.2f, 2.00071323e16f,
+          2.00071323e16f, 0.0f},
+         2.01429285e16f},
+        {"21 items, three 1.0009e16, two fit: the first one's rounding moves the chains by 2",
+         {-2.19150592e9f, -11.0f, -4.6f, -4.6f, -3.1f, -1.2f, -0.5f, 8.97734294e-39f, 0.5f, 0.6f,
+          0.7f, 0.8f, 1.0f, 1.1f, 1.4f, 1.8f, 2.1f, 3.6f, 1.00087985e16f, 1.00087985e16f,
+          1.00087985e16f, 0.0f},
+         2.013037e16f},
+        {"21 items, two -2.2e9 beside 1.0078e17: listed totals from three stretches of the list",
+         {-2.22436378e9f, -2.22436378e9f, -11.2f, -2.8f, -2.5f, -1.5f, 5.0117202e-31f,
+          9.0957244e-13f, 7.2137263e-10f, 0.1f, 0.2f, 0.6f, 0.8f, 1.2f, 1.4f, 1.7f, 2.1f, 2.3f,
+          3.0f, 1.0077658e17f, 1.0077658e17f, 0.0f},
+         2.01551356e17f},
+        // At the lowered sizes -1.4, -0.5 and -0.3 are high items: the parts
+        // without them come later in the walk and reach totals not listed yet.
+        {"negative tenths above the low table beside 2.0007e16: later parts with larger totals",
+         {-2.17620762e9f, -2.2f, -1.4f, -0.5f, -0.3f, -14.19f, -3.0f, 1.11583617e-38f, 0.31f, 0.6f,
+          0.68f, 0.8f, 1.0f, 1.345f, 1.45f, 2.0f, 2.2f, 2.00071323e16f, 2.00071323e16f, 0.0f},
+         2.01429285e16f},
         // --- the decimal grid on inexact sums ---
         // Signed tenths with two 1.9e-7 (and a -9.299999, a float step off
         // -9.3), 1.3e-14 and 1e-30: every literal total lies near a multiple
