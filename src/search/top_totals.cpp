@@ -57,6 +57,7 @@ struct TopQuery {
     int32_t hintRank[kTopTotals] = {};
     int32_t hintHits = 0;
     int32_t hintMisses = 0;
+    int64_t nodes = 0;  // exact path: the nodes the pass has visited
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -110,7 +111,12 @@ struct TopQuery {
     bool belowCutOff(double total) const { return belowTopTotals(*list, total) || total < from; }
 
     bool setFirst() const { return true; }
-    bool stopped() const { return list->reachedCeiling; }
+    // (Exact path: counts the nodes, which size the searches after it.)
+    bool stopped()
+    {
+        ++nodes;
+        return list->reachedCeiling;
+    }
     bool atWord(uint32_t word, double total)
     {
         if (total <= fi->target) {
@@ -517,14 +523,16 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
         return true;
     }
     const bool bounded = end < fi.fullWord;
+    int64_t passNodes = 0;
     if (fi.exact) {
         TopQuery query{&fi, 0, end, q, -INFINITY, raises, 0, false, 0};
         walkView(query, false, bounded);
+        passNodes = query.nodes;
     } else {
         InexactTopQuery query{{&fi, 0, end, q, -INFINITY, false, 0, false, 0}};
         walkInOrder(query, end);
     }
-    return findWordsInParts(fi, q);
+    return findWordsInParts(fi, passNodes, q);
 }
 
 bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
