@@ -648,6 +648,13 @@ const std::vector<AgainstWalk> &rows()
                  0.44f, 0.67f},
                 0.0f, 0),
          4.975f},
+        // Beside 1e-30 and a subnormal the lowest totals have many words each,
+        // and the pass made again would walk down all of them: the searches
+        // get a share of the pass's nodes, past the fixed budget, and finish.
+        {"signed integers and tenths, 21.985, 1e-30, a subnormal: the searches past the fixed budget",
+         {-5.0f, 1.0063349e-30f, 0.3f, -0.5f, -20.0f, -0.7f, -3.3f, 7.0f, 8.0f, 21.985f, -11.7f,
+          3.0f, 15.0f, 1.0868359e-38f, 8.0f, 0.7f, 10.0f, 0.5f, -1.0f, 0.0f},
+         15.602678f},
         // --- the early stop asked again after the search from the end ---
         // At the lowered sizes the forward search for the early stop runs
         // out of its budget; the search from the end fills the split's lists

@@ -66,10 +66,13 @@ constexpr int64_t kNearGridBudget = SUBSETPICK_FAST_NEAR_GRID_BUDGET;
 #define SUBSETPICK_FAST_RAISED_WORDS_BUDGET 262144
 #endif
 constexpr int64_t kRaisedWordsBudget = SUBSETPICK_FAST_RAISED_WORDS_BUDGET;
-// ... or, when more, this share of the nodes the pass itself visited
-// (signed tenths beside subnormals: finds of a sixth of a pass spare a pass
-// made again at six times its cost).
-constexpr int64_t kRaisedWordsShare = 4;
+// ... or, when more, the nodes the pass itself visited over this (signed
+// tenths beside subnormals: finds of a sixth of a pass spare a pass made
+// again at six times its cost).
+#ifndef SUBSETPICK_FAST_RAISED_WORDS_SHARE
+#define SUBSETPICK_FAST_RAISED_WORDS_SHARE 4
+#endif
+constexpr int64_t kRaisedWordsShare = SUBSETPICK_FAST_RAISED_WORDS_SHARE;
 
 // Distinct largest fitting totals listed by the pass over every word.
 #ifndef SUBSETPICK_FAST_TOP_TOTALS
