@@ -68,14 +68,18 @@ struct TopQuery {
 
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
-    // exact path).
+    // exact path): those from `from` or a full list's cut-off, whichever is
+    // higher, to the ceiling (belowCutOff).
     bool covers(int32_t k, uint32_t, int32_t, double sum)
     {
-        if (!(from == gridFrom)) {
-            gridFrom = from;
-            gridOn = gridMayExclude(*fi, from, list->ceiling);
+        const TopTotals &q = *list;
+        const double low =
+            q.count == kTopTotals && q.total[kTopTotals - 1] > from ? q.total[kTopTotals - 1] : from;
+        if (!(low == gridFrom)) {
+            gridFrom = low;
+            gridOn = gridMayExclude(*fi, low, q.ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, from, list->ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, sum, low, q.ceiling);
     }
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is
