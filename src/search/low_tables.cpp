@@ -103,10 +103,12 @@ void levelPlaces(const FiniteItems &fi, double margin, int32_t places, LowTables
         if (!((high - low + 2.0 * margin) * step < 0.5)) {
             continue;
         }
+        // In the view's unit, within the 120 that its own bounds reach (an
+        // int8 with room for the steps below).
         const double unit = t->gridUnit;
         const double upUnits = std::ceil((high + margin) / unit);
         const double downUnits = std::floor((low - margin) / unit);
-        if (!(upUnits <= 126.0 && downUnits >= -126.0)) {
+        if (!(upUnits <= 120.0 && downUnits >= -120.0)) {
             continue;
         }
         int32_t up = static_cast<int32_t>(upUnits);
