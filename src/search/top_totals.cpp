@@ -68,13 +68,16 @@ struct TopQuery {
 
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
-    // exact path): those from `from` or a full list's cut-off, whichever is
-    // higher, to the ceiling (belowCutOff).
+    // exact path): those from `from` to the ceiling, or in the pass made
+    // again, which never raises `from`, from a full list's cut-off
+    // (belowCutOff).  (Where the pass may raise `from`, the cut-off only
+    // adds a test that nearly never leaves a node out.)
     bool covers(int32_t k, uint32_t, int32_t, double sum)
     {
         const TopTotals &q = *list;
-        const double low =
-            q.count == kTopTotals && q.total[kTopTotals - 1] > from ? q.total[kTopTotals - 1] : from;
+        const double low = !raises && q.count == kTopTotals && q.total[kTopTotals - 1] > from
+                               ? q.total[kTopTotals - 1]
+                               : from;
         if (!(low == gridFrom)) {
             gridFrom = low;
             gridOn = gridMayExclude(*fi, low, q.ceiling);
