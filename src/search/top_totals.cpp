@@ -68,21 +68,14 @@ struct TopQuery {
 
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
-    // exact path): those from `from` to the ceiling, or in the pass made
-    // again, which never raises `from`, from a full list's cut-off
-    // (belowCutOff).  (Where the pass may raise `from`, the cut-off only
-    // adds a test that nearly never leaves a node out.)
+    // exact path).
     bool covers(int32_t k, uint32_t, int32_t, double sum)
     {
-        const TopTotals &q = *list;
-        const double low = !raises && q.count == kTopTotals && q.total[kTopTotals - 1] > from
-                               ? q.total[kTopTotals - 1]
-                               : from;
-        if (!(low == gridFrom)) {
-            gridFrom = low;
-            gridOn = gridMayExclude(*fi, low, q.ceiling);
+        if (!(from == gridFrom)) {
+            gridFrom = from;
+            gridOn = gridMayExclude(*fi, from, list->ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, low, q.ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, sum, from, list->ceiling);
     }
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is
@@ -92,12 +85,22 @@ struct TopQuery {
     // change the list but by its first word, and the pass looks only for
     // totals above them.  Their first words are found after the pass, by a
     // search forward (findWordsInParts).
+    //
+    // The pass made again, which may not raise `from` so, takes it up to a
+    // full list's cut-off, under which no total enters (belowCutOff asks
+    // the same): its grid then leaves out what lies below the cut-off.
+    // (Where the pass may raise `from`, the cut-off only adds a test that
+    // nearly never leaves a node out.)
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
-        if (!raises || !fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
+        if (!fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
             q.count < kTopTotals) {
             return;  // no node would be left out for it
+        }
+        if (!raises) {
+            from = q.total[kTopTotals - 1];
+            return;
         }
         double low = q.total[kTopTotals - 1];
         for (int32_t i = kTopTotals - 1; i >= 0 && q.total[i] == low &&
