@@ -66,10 +66,11 @@ constexpr int64_t kNearGridBudget = SUBSETPICK_FAST_NEAR_GRID_BUDGET;
 #define SUBSETPICK_FAST_RAISED_WORDS_BUDGET 262144
 #endif
 constexpr int64_t kRaisedWordsBudget = SUBSETPICK_FAST_RAISED_WORDS_BUDGET;
-// ... or, when more, the nodes the pass itself visited over this (signed
-// tenths beside subnormals: finds of about a third of a pass spare a pass
-// made again at several times its cost; a share larger than half lets the
-// searches of other inputs run on where the pass made again is cheap).
+// ... or, when more, the nodes the pass itself visited over this, up to
+// twice the fixed budget (signed tenths beside subnormals: finds of about a
+// third of a pass spare a pass made again at several times its cost; a
+// share larger than half lets the searches of other inputs run on where the
+// pass made again is cheap).
 #ifndef SUBSETPICK_FAST_RAISED_WORDS_SHARE
 #define SUBSETPICK_FAST_RAISED_WORDS_SHARE 2
 #endif

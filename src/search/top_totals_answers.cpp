@@ -27,9 +27,11 @@ bool findWordsInParts(const FiniteItems &fi, int64_t passNodes, TopTotals *q)
     // every word of them at each high part: beside tiny items, where those
     // totals have thousands of words, it costs several times this pass,
     // while the searches cost a fraction of it.  A share of the pass's
-    // nodes, past the fixed budget, bounds what a failed search loses.
+    // nodes, past the fixed budget, up to twice it: searches that fail lose
+    // at most one fixed budget more.
     const int64_t share = passNodes / kRaisedWordsShare;
-    NodeBudget budget{share > kRaisedWordsBudget ? share : kRaisedWordsBudget, false};
+    const int64_t allowed = share < 2 * kRaisedWordsBudget ? share : 2 * kRaisedWordsBudget;
+    NodeBudget budget{allowed > kRaisedWordsBudget ? allowed : kRaisedWordsBudget, false};
     for (int32_t i = 0; i < q->count; ++i) {
         if (!q->wordInPart[i]) {
             continue;
