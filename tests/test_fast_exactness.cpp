@@ -673,6 +673,13 @@ const std::vector<AgainstWalk> &rows()
                  0.44f, 0.67f},
                 0.0f, 0),
          4.975f},
+        // Beside 1e-30 and a subnormal the lowest totals have many words each,
+        // and the pass made again would walk down all of them: the searches
+        // get a share of the pass's nodes, past the fixed budget, and finish.
+        {"signed integers and tenths, 21.985, 1e-30, a subnormal: the searches past the fixed budget",
+         {-5.0f, 1.0063349e-30f, 0.3f, -0.5f, -20.0f, -0.7f, -3.3f, 7.0f, 8.0f, 21.985f, -11.7f,
+          3.0f, 15.0f, 1.0868359e-38f, 8.0f, 0.7f, 10.0f, 0.5f, -1.0f, 0.0f},
+         15.602678f},
         // --- the early stop asked again after the search from the end ---
         // At the lowered sizes the forward search for the early stop runs
         // out of its budget; the search from the end fills the split's lists
@@ -705,6 +712,19 @@ const std::vector<AgainstWalk> &rows()
          {-9996759719739392.0f, -9996759719739392.0f, -2.6f, -0.8f, 1.0797376e-10f, 0.4f, 0.6f,
           0.7f, 1.4f, 2.1f, 3.0f, 9996759719739392.0f, 0.0f},
          3.75f},
+        // Under 27.63, the only item with cents, the open items are tenths
+        // (and tiny ones): a node of the words without it has totals near
+        // its sum plus a multiple of 0.1, none within the 0.0017 below
+        // 16.33 (the tiny items at the lowest positions keep the sums
+        // inexact).
+        {"signed tenths under 27.63 with tiny items, target 16.33: the levels on tenths",
+         {1.8740353e-07f, 1.2910056e-14f, -7.1f, 0.1f, -1.5f, -9.4f, 17.0f, 5.0f, 7.3f,
+          1.8740353e-07f, 4.0f, -3.9f, -5.7f, 8.6f, 0.1f, 27.63f, 0.0f},
+         16.330004f},
+        {"the same with four more tenths, at the shipped table size",
+         {1.8740353e-07f, 1.2910056e-14f, -7.1f, 0.1f, -1.5f, -9.4f, 17.0f, 5.0f, 7.3f,
+          1.8740353e-07f, 4.0f, -3.9f, -5.7f, 8.6f, 0.1f, 27.63f, 3.6f, -2.3f, 1.0f, 4.3f, 0.0f},
+         16.330004f},
         // --- decimals a float step off, and splits over count vectors ---
         // 0.099999994 is the float below 0.1f, and -5.2000003 the one below
         // -5.2f: the grid of decimals still holds, each error an ulp or so,

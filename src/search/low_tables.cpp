@@ -10,10 +10,9 @@ namespace subsetpick_detail {
 
 namespace {
 
-// The smallest number of decimal places d such that every item is the float
-// nearest to some n / 10^d, or a float next to it (the division rounded
-// once more to float: a rare miss only leaves a place more or the grid
-// out); 10^d, or 0.  A tenth one step off its float (0.099999994, the
+// Whether item k is the float nearest to some n / 10^d (scale = 10^d), or
+// a float next to it (the division rounded once more to float: a rare miss
+// only leaves a place more or the grid out).  A tenth one step off its float (0.099999994, the
 // float below 0.1f, as a subtraction leaves it) errs from n / 10^d by about
 // an ulp, as much as the others' errors.  On inexact sums an item below
 // half a step also counts (n = 0: the item is all error), as the tiny items
@@ -21,24 +20,39 @@ namespace {
 // from n / 10^d (-9.299999 among tenths).  The grid's bounds take any error
 // (gridBounds checks that they stay narrow beside the step): any n gives
 // true bounds, and the choice only decides whether they are useful.
-double decimalScale(const FiniteItems &fi)
+bool onDecimals(const FiniteItems &fi, int32_t k, double scale)
+{
+    const double n = std::nearbyint(fi.value[k] * scale);
+    const float nearest = static_cast<float>(n / scale);
+    const float v = static_cast<float>(fi.value[k]);
+    return nearest == v || std::nextafter(nearest, v) == v ||
+           (!fi.exact &&
+            (n == 0.0 || std::fabs(fi.value[k] - n / scale) <= std::fabs(fi.value[k]) * 0x1p-20));
+}
+
+// 10^d for d = 0..kMaxDecimals, each exact.
+double powerOfTen(int32_t d)
 {
     double scale = 1.0;
-    for (int32_t d = 0; d <= kMaxDecimals; ++d, scale *= 10.0) {
+    for (int32_t i = 0; i < d; ++i) {
+        scale *= 10.0;
+    }
+    return scale;
+}
+
+// The smallest number of decimal places d that every item is on, or -1.
+int32_t decimalPlaces(const FiniteItems &fi)
+{
+    for (int32_t d = 0; d <= kMaxDecimals; ++d) {
         bool all = true;
         for (int32_t k = 0; all && k < fi.count; ++k) {
-            const double n = std::nearbyint(fi.value[k] * scale);
-            const float nearest = static_cast<float>(n / scale);
-            const float v = static_cast<float>(fi.value[k]);
-            all = nearest == v || std::nextafter(nearest, v) == v ||
-                  (!fi.exact && (n == 0.0 || std::fabs(fi.value[k] - n / scale) <=
-                                                 std::fabs(fi.value[k]) * 0x1p-20));
+            all = onDecimals(fi, k, powerOfTen(d));
         }
         if (all) {
-            return scale;
+            return d;
         }
     }
-    return 0.0;
+    return -1;
 }
 
 // The grid's bounds (low_tables.h).  Each item's error is
@@ -60,13 +74,65 @@ double itemError(double v, double scale)
     return (v * scale - std::nearbyint(v * scale)) / scale;
 }
 
+// Below the items with the most places the open ones may have fewer: tenths
+// under a 27.63 at the top.  Their exact sums are then multiples of a
+// coarser step, and a range inside one step of cents has no total of a
+// node whose chosen sum sits on the wrong tenth.  A level takes the fewest
+// places that its open items all have, its bounds formed again from their
+// errors at that step, where those stay narrow beside it and fit the unit;
+// else it keeps the view's.
+void levelPlaces(const FiniteItems &fi, double margin, int32_t places, LowTables *t)
+{
+    for (int32_t open = t->bits; open <= fi.count; ++open) {
+        int32_t fewest = 0;
+        for (int32_t k = 0; k < open; ++k) {
+            while (fewest < places && !onDecimals(fi, k, powerOfTen(fewest))) {
+                ++fewest;
+            }
+        }
+        if (fewest == places) {
+            return;  // the levels above have these items too
+        }
+        const double step = powerOfTen(fewest);
+        double low = 0.0, high = 0.0;
+        for (int32_t k = 0; k < open; ++k) {
+            const double e = itemError(fi.value[k], step);
+            low += std::fmin(e, 0.0);
+            high += std::fmax(e, 0.0);
+        }
+        if (!((high - low + 2.0 * margin) * step < 0.5)) {
+            continue;
+        }
+        // In the view's unit, within the 120 that its own bounds reach (an
+        // int8 with room for the steps below).
+        const double unit = t->gridUnit;
+        const double upUnits = std::ceil((high + margin) / unit);
+        const double downUnits = std::floor((low - margin) / unit);
+        if (!(upUnits <= 120.0 && downUnits >= -120.0)) {
+            continue;
+        }
+        int32_t up = static_cast<int32_t>(upUnits);
+        while (static_cast<double>(up) * unit < high + margin) {
+            ++up;
+        }
+        int32_t down = static_cast<int32_t>(downUnits);
+        while (static_cast<double>(down) * unit > low - margin) {
+            --down;
+        }
+        t->gridHigh[open - t->bits] = static_cast<int8_t>(up);
+        t->gridLow[open - t->bits] = static_cast<int8_t>(down);
+        t->gridPlaces[open - t->bits] = static_cast<int8_t>(fewest);
+    }
+}
+
 void gridBounds(const FiniteItems &fi, LowTables *t)
 {
     t->gridScale = 0.0;
-    const double scale = decimalScale(fi);
-    if (!(scale > 0.0)) {
+    const int32_t places = decimalPlaces(fi);
+    if (places < 0) {
         return;
     }
+    const double scale = powerOfTen(places);
     // The sums over the whole view first, for the unit; then those of each
     // count of open positions, the errors formed again in the same way.
     double low = 0.0, high = 0.0, magnitude = 0.0;
@@ -102,10 +168,13 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
         }
         t->gridHigh[open - t->bits] = static_cast<int8_t>(up);
         t->gridLow[open - t->bits] = static_cast<int8_t>(down);
+        t->gridPlaces[open - t->bits] = static_cast<int8_t>(places);
     }
     t->gridUnit = unit;
     t->gridScale = scale;
+    levelPlaces(fi, margin, places, t);
 }
+
 
 }  // namespace
 
@@ -115,23 +184,34 @@ bool gridMayExclude(const FiniteItems &fi, double low, double high)
     if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
         return false;
     }
-    // Every word's errors lie within the bounds of the whole view.
-    const int32_t level = fi.count - t->bits;
-    const double first = (low - static_cast<double>(t->gridLow[level]) * t->gridUnit) * t->gridScale;
-    const double last = (high - static_cast<double>(t->gridHigh[level]) * t->gridUnit) * t->gridScale;
-    // A margin, so that a rounding of the products only keeps the test on.
-    return !(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
-             std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)));
+    // Every word's errors lie within the bounds of the whole view; and a
+    // level on a coarser step than the view's may leave out nodes where the
+    // view's step does not (each step asked with its highest level's
+    // bounds, the widest of its levels).
+    const int32_t top = fi.count - t->bits;
+    for (int32_t level = top; level >= 0; --level) {
+        if (level != top && t->gridPlaces[level] == t->gridPlaces[level + 1]) {
+            continue;
+        }
+        const double step = powerOfTen(t->gridPlaces[level]);
+        const double first = (low - static_cast<double>(t->gridLow[level]) * t->gridUnit) * step;
+        const double last = (high - static_cast<double>(t->gridHigh[level]) * t->gridUnit) * step;
+        // A margin, so that a rounding of the products only keeps the test on.
+        if (!(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
+              std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, double sum,
                                            double low, double high)
 {
     const int32_t level = open - t.bits;
-    const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) *
-                     t.gridScale;
-    const double y = (high - sum - static_cast<double>(t.gridLow[level]) * t.gridUnit) *
-                     t.gridScale;
+    const double step = powerOfTen(t.gridPlaces[level]);
+    const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) * step;
+    const double y = (high - sum - static_cast<double>(t.gridLow[level]) * t.gridUnit) * step;
     constexpr double kSlack = 0x1p-40;
     return std::ceil(x - kSlack * (std::fabs(x) + 1.0)) >
            std::floor(y + kSlack * (std::fabs(y) + 1.0));

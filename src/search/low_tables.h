@@ -70,6 +70,7 @@ struct LowTables {
     uint16_t bucketStart[kBuckets + 1];
     int8_t gridLow[kGridLevels];
     int8_t gridHigh[kGridLevels];
+    int8_t gridPlaces[kGridLevels];  // d of the level's step 10^-d (gridScale's d or fewer)
     int32_t bits;                  // 0: no tables
 };
 

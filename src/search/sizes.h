@@ -66,6 +66,15 @@ constexpr int64_t kNearGridBudget = SUBSETPICK_FAST_NEAR_GRID_BUDGET;
 #define SUBSETPICK_FAST_RAISED_WORDS_BUDGET 262144
 #endif
 constexpr int64_t kRaisedWordsBudget = SUBSETPICK_FAST_RAISED_WORDS_BUDGET;
+// ... or, when more, the nodes the pass itself visited over this, up to
+// twice the fixed budget (signed tenths beside subnormals: finds of about a
+// third of a pass spare a pass made again at several times its cost; a
+// share larger than half lets the searches of other inputs run on where the
+// pass made again is cheap).
+#ifndef SUBSETPICK_FAST_RAISED_WORDS_SHARE
+#define SUBSETPICK_FAST_RAISED_WORDS_SHARE 2
+#endif
+constexpr int64_t kRaisedWordsShare = SUBSETPICK_FAST_RAISED_WORDS_SHARE;
 
 // Distinct largest fitting totals listed by the pass over every word.
 #ifndef SUBSETPICK_FAST_TOP_TOTALS
@@ -173,7 +182,7 @@ static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entr
 // 64-bit DLL (tests/test_small_stack.cpp, the Windows small-stack test).
 constexpr int64_t kStackPromise = 64 * 1024;
 constexpr int64_t kLowTablesBytes =
-    int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + kGridLevels * 2 + 64;
+    int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + kGridLevels * 3 + 64;
 constexpr int64_t kRestOfSearchBytes = 12 * 1024;
 static_assert(kLowTablesBytes + kRestOfSearchBytes <= kStackPromise,
               "the low tables and the search must fit the 64 KiB stack promise");

@@ -58,6 +58,7 @@ struct TopQuery {
     int32_t hintRank[kTopTotals] = {};
     int32_t hintHits = 0;
     int32_t hintMisses = 0;
+    int64_t nodes = 0;  // exact path: the nodes the pass has visited
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -85,12 +86,22 @@ struct TopQuery {
     // change the list but by its first word, and the pass looks only for
     // totals above them.  Their first words are found after the pass, by a
     // search forward (findWordsInParts).
+    //
+    // The pass made again, which may not raise `from` so, takes it up to a
+    // full list's cut-off, under which no total enters (belowCutOff asks
+    // the same): its grid then leaves out what lies below the cut-off.
+    // (Where the pass may raise `from`, the cut-off only adds a test that
+    // nearly never leaves a node out.)
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
-        if (!raises || !fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
+        if (!fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
             q.count < kTopTotals) {
             return;  // no node would be left out for it
+        }
+        if (!raises) {
+            from = q.total[kTopTotals - 1];
+            return;
         }
         double low = q.total[kTopTotals - 1];
         for (int32_t i = kTopTotals - 1; i >= 0 && q.total[i] == low &&
@@ -111,7 +122,12 @@ struct TopQuery {
     bool belowCutOff(double total) const { return belowTopTotals(*list, total) || total < from; }
 
     bool setFirst() const { return true; }
-    bool stopped() const { return list->reachedCeiling; }
+    // (Exact path: counts the nodes, which size the searches after it.)
+    bool stopped()
+    {
+        ++nodes;
+        return list->reachedCeiling;
+    }
     bool atWord(uint32_t word, double total)
     {
         if (total <= fi->target) {
@@ -756,14 +772,16 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
         return true;
     }
     const bool bounded = end < fi.fullWord;
+    int64_t passNodes = 0;
     if (fi.exact) {
         TopQuery query{&fi, 0, end, q, -INFINITY, raises, 0, false, 0};
         walkView(query, false, bounded);
+        passNodes = query.nodes;
     } else {
         InexactTopQuery query{{&fi, 0, end, q, -INFINITY, false, 0, false, 0}};
         walkInOrder(query, end);
     }
-    return findWordsInParts(fi, q);
+    return findWordsInParts(fi, passNodes, q);
 }
 
 bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)

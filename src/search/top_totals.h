@@ -66,8 +66,9 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q);
 
 // The pass's end: the smallest word of each total flagged by wordInPart.
 // False when the searches for those the pass stopped looking at (exact
-// path) ran out of their budget; the list is then incomplete.
-bool findWordsInParts(const FiniteItems &fi, TopTotals *q);
+// path) ran out of their budget, which grows with passNodes, the nodes the
+// pass visited; the list is then incomplete.
+bool findWordsInParts(const FiniteItems &fi, int64_t passNodes, TopTotals *q);
 
 // The largest fitting total not above `ceiling` among the words 1..hi
 // (hi <= top.end), from the list alone: 1 with *total, 0 when none fits, -1

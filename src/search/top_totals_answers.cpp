@@ -13,7 +13,7 @@ namespace subsetpick_detail {
 // stretch of each count's sorted list.  On the exact path, a total whose
 // words the pass stopped looking at: the first word of it in the words of
 // the pass.
-bool findWordsInParts(const FiniteItems &fi, TopTotals *q)
+bool findWordsInParts(const FiniteItems &fi, int64_t passNodes, TopTotals *q)
 {
     // A pass that met the ceiling answers only with total[0], never with a
     // word (largestTotalInList, findWordFromTop): the searches would be for
@@ -23,7 +23,15 @@ bool findWordsInParts(const FiniteItems &fi, TopTotals *q)
     if (q->reachedCeiling) {
         return true;
     }
-    NodeBudget budget{kRaisedWordsBudget, false};
+    // The pass made again without leaving out its lowest totals walks down
+    // every word of them at each high part: beside tiny items, where those
+    // totals have thousands of words, it costs several times this pass,
+    // while the searches cost a fraction of it.  A share of the pass's
+    // nodes, past the fixed budget, up to twice it: searches that fail lose
+    // at most one fixed budget more.
+    const int64_t share = passNodes / kRaisedWordsShare;
+    const int64_t allowed = share < 2 * kRaisedWordsBudget ? share : 2 * kRaisedWordsBudget;
+    NodeBudget budget{allowed > kRaisedWordsBudget ? allowed : kRaisedWordsBudget, false};
     for (int32_t i = 0; i < q->count; ++i) {
         if (!q->wordInPart[i]) {
             continue;

@@ -136,7 +136,7 @@ struct MaxQuery {
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
     static constexpr bool kFirstLimitStrict = true;
-    static constexpr bool kCoversNodes = false;  // see ExactMaxQuery
+    static constexpr bool kCoversNodes = false;  // see GridMaxQuery
 
     bool setFirst() const { return true; }
     bool stopped()
@@ -199,14 +199,18 @@ struct MaxQuery {
     }
 };
 
-// The same on the exact path, which also leaves out the nodes the grid of
-// the decimals puts below the best (a query of its own, so that the walk on
-// inexact sums, the deepest, keeps its frames).
-struct ExactMaxQuery : MaxQuery {
+// The same, also leaving out the nodes the grid of the decimals puts below
+// the best: every total above it lies at or above best + step on the exact
+// path, and a node left out on the inexact one needs one above best + slack
+// (the grid's bounds hold the literal totals there).  A query of its own,
+// used only where there is a grid, so that the walk on inexact sums without
+// one, the deepest, keeps its frames.
+struct GridMaxQuery : MaxQuery {
     static constexpr bool kCoversNodes = true;
     double gridBest = NAN;  // the best for which gridOn was worked out
     bool gridOn = false;
 
+    double above() const { return fi->exact ? best + fi->step : best + slack; }
     bool covers(int32_t k, uint32_t, int32_t, double sum)
     {
         if (!haveBest) {
@@ -214,9 +218,9 @@ struct ExactMaxQuery : MaxQuery {
         }
         if (!(best == gridBest)) {
             gridBest = best;
-            gridOn = gridMayExclude(*fi, best + fi->step, ceiling);
+            gridOn = gridMayExclude(*fi, above(), ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, best + fi->step, ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, sum, above(), ceiling);
     }
 };
 
@@ -235,11 +239,12 @@ static bool largestWithin(const FiniteItems &fi, uint32_t hi, double slack, Node
     if (!snapToSteps(fi, &floorTotal, &ceiling)) {
         return false;
     }
-    if (fi.exact && slack == 0.0 && budget == nullptr) {
-        ExactMaxQuery q{{&fi, 0, hi, false, 0, 0.0, ceiling, slack, nullptr}};
+    const bool grid = fi.low != nullptr && fi.low->gridScale > 0.0;
+    if ((fi.exact && slack == 0.0 && budget == nullptr) || (!fi.exact && grid)) {
+        GridMaxQuery q{{&fi, 0, hi, false, 0, 0.0, ceiling, slack, budget}};
         walkView(q, false, true);
         *best = q.best;
-        return q.haveBest;
+        return q.haveBest && !(budget != nullptr && budget->exhausted);
     }
     MaxQuery q{&fi, 0, hi, false, 0, 0.0, ceiling, slack, budget};
     walkView(q, false, true);
