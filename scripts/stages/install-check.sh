@@ -21,7 +21,9 @@ cd "$(dirname "$0")/../.."
 src=$PWD
 jobs=$(nproc 2>/dev/null || echo 4)
 work=$(mktemp -d "${TMPDIR:-/tmp}/subsetpick-install-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The static half (below) runs in the background: let it end before the
+# directory goes, also when the shared half fails.
+trap '[[ -z ${static_pid:-} ]] || wait "$static_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start=$SECONDS
 
 step() { echo "--- install-check: $*"; }
