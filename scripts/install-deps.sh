@@ -9,7 +9,7 @@ add() { dpkg -s "$1" >/dev/null 2>&1 || need+=("$1"); }
 add cmake; add g++; add make; add libgtest-dev; add pkg-config
 for stage in "$@"; do
   case "$stage" in
-    sanitize) add clang; add libclang-rt-14-dev; add valgrind ;;
+    sanitize) add valgrind ;;  # GCC's sanitizers come with g++
     fuzz) add clang; add libclang-rt-14-dev ;;
     bench) add libbenchmark-dev ;;
     cross)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh <prefix> <32|64> <program> [args...]
+# With no program it only makes the prefix (the windows stage does that
+# while it builds, so that the tests need not wait for it).
 #
 # Each build tree has its own prefix, created on first use.  Mono and Gecko
 # are switched off so that no installer dialog ever starts, and Wine's own
@@ -38,4 +40,5 @@ if [[ ! -f $prefix/system.reg ]]; then
   ) 9>"$prefix.lock"
 fi
 
+[[ $# -gt 0 ]] || exit 0
 exec "$loader" "$@"

@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset fuzz
-cmake --build --preset fuzz
+# Only what this stage runs: the shipped libraries are built and tested by
+# the other stages (the fuzz targets compile the routine's sources themselves).
+cmake --build --preset fuzz -j "$(nproc)" --target subsetpick_fuzz_corpus \
+  subsetpick_fuzz_differential subsetpick_fuzz_differential_small_tables
 
 out=build/fuzz/fuzz
 seeds="$out/corpus-seed"

@@ -13,19 +13,24 @@
 #      prefix than it was configured with (so both package files must be
 #      relocatable), and the same consumers linked against it.
 # Everything happens in a temporary directory that is removed afterwards.
+# The static checks run beside the shared ones (their output follows at the
+# end): the two share nothing, and on few cores each fills the time the
+# other spends in single-threaded configure, link and compile steps.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 src=$PWD
 jobs=$(nproc 2>/dev/null || echo 4)
 work=$(mktemp -d "${TMPDIR:-/tmp}/subsetpick-install-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The static half (below) runs in the background: let it end before the
+# directory goes, also when the shared half fails.
+trap '[[ -z ${static_pid:-} ]] || wait "$static_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start=$SECONDS
 
 step() { echo "--- install-check: $*"; }
 fail() { echo "install-check: FAILED: $*" >&2; exit 1; }
 # Runs a command with its output in a log, shown only if the command fails.
 quiet() {
-  local log=$work/last.log
+  local log=$work/last-$BASHPID.log
   if ! "$@" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     fail "$*"
@@ -54,9 +59,9 @@ check_cli() {
   grep -Eq '^ *1 +2 6 +10 \+ 40 +50 +0$' <<<"$out" || fail "installed CLI: row 1 of the example is wrong:
 $out"
   status=0
-  out=$("$cli" --target 5 12 abc 2>"$work/cli.err") || status=$?
+  out=$("$cli" --target 5 12 abc 2>"$1.cli.err") || status=$?
   [[ $status -eq 2 && -z $out ]] || fail "installed CLI: bad amount gave status $status, stdout '$out'"
-  grep -q "'abc'" "$work/cli.err" || fail "installed CLI: message does not name 'abc'"
+  grep -q "'abc'" "$1.cli.err" || fail "installed CLI: message does not name 'abc'"
 }
 
 consumer_cmake() {
@@ -69,6 +74,31 @@ consumer_cmake() {
   "$dir/consumer_c" || fail "$variant: find_package consumer (C)"
   "$dir/consumer_match_c" || fail "$variant: find_package consumer (matching routine, C)"
 }
+
+# ---------------------------------------------------------------- static
+static_checks() {
+  static=$work/static
+  build_and_install static /opt/subsetpick-not-here "$static"
+  [[ -z $(find "$static" -name 'libsubsetpick.so*' -print -quit) ]] || fail "static build installed a shared library"
+
+  consumer_cmake static "$static"
+
+  step "static: pkg-config consumer (cc)"
+  export PKG_CONFIG_PATH
+  PKG_CONFIG_PATH=$(pc_dir_of "$static")
+  read -r -a pc_flags <<<"$(pkg-config --static --cflags --libs subsetpick)"
+  quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/c_caller.c" "${pc_flags[@]}" -o "$work/pc_c_static"
+  "$work/pc_c_static" || fail "pkg-config static C caller"
+  read -r -a pc_match_flags <<<"$(pkg-config --static --cflags --libs subsetpick-match)"
+  quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/match/c_caller.c" "${pc_match_flags[@]}" -o "$work/pc_match_static"
+  "$work/pc_match_static" || fail "pkg-config static C caller of the matching routine"
+  ! ldd "$work/pc_c_static" | grep -q libsubsetpick || fail "static consumer still needs a shared library"
+
+  step "static: installed CLI"
+  check_cli "$static"
+}
+static_checks >"$work/static.out" 2>&1 &
+static_pid=$!
 
 # ---------------------------------------------------------------- shared
 shared=$work/shared
@@ -141,24 +171,9 @@ quiet c++ -std=c++17 -O1 -pthread -I"$src/tests" -I"$shared/include" "$src/tests
   -DSUBSETPICK_CLI_PATH="\"$shared/bin/subsetpick-cli\"" "${gtest_flags[@]}" -o "$work/installed_cli_tests"
 quiet "$work/installed_cli_tests" --gtest_brief=1
 
-# ---------------------------------------------------------------- static
-static=$work/static
-build_and_install static /opt/subsetpick-not-here "$static"
-[[ -z $(find "$static" -name 'libsubsetpick.so*' -print -quit) ]] || fail "static build installed a shared library"
-
-consumer_cmake static "$static"
-
-step "static: pkg-config consumer (cc)"
-PKG_CONFIG_PATH=$(pc_dir_of "$static")
-read -r -a pc_flags <<<"$(pkg-config --static --cflags --libs subsetpick)"
-quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/c_caller.c" "${pc_flags[@]}" -o "$work/pc_c_static"
-"$work/pc_c_static" || fail "pkg-config static C caller"
-read -r -a pc_match_flags <<<"$(pkg-config --static --cflags --libs subsetpick-match)"
-quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/match/c_caller.c" "${pc_match_flags[@]}" -o "$work/pc_match_static"
-"$work/pc_match_static" || fail "pkg-config static C caller of the matching routine"
-! ldd "$work/pc_c_static" | grep -q libsubsetpick || fail "static consumer still needs a shared library"
-
-step "static: installed CLI"
-check_cli "$static"
+static_status=0
+wait "$static_pid" || static_status=$?
+cat "$work/static.out"
+[[ $static_status -eq 0 ]] || fail "static checks (above)"
 
 echo "install-check: all checks passed in $((SECONDS - start)) s"
