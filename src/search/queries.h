@@ -25,6 +25,7 @@
 #include "search/small_item_split.h"
 #include "search/thresholds.h"
 #include "search/top_totals.h"
+#include "search/noinline.h"
 #include "search/word_queries.h"
 
 #include <cmath>
@@ -632,9 +633,11 @@ struct SplitQueries {
         test.fitHigh = std::fmax(test.fitHigh, below);
         return true;
     }
-    SearchResult keptLiteral(int32_t c, int64_t first, int64_t last, double lowSum,
-                             double highSum, double lowTotal, double highTotal, bool forward,
-                             uint32_t *u, NodeBudget *budget)
+    // (Out of line: ask stays as lean as the queries that never need it.)
+    SUBSETPICK_NOINLINE SearchResult keptLiteral(int32_t c, int64_t first, int64_t last,
+                                                 double lowSum, double highSum, double lowTotal,
+                                                 double highTotal, bool forward, uint32_t *u,
+                                                 NodeBudget *budget)
     {
         if (runs != nullptr) {
             return SearchResult::Exhausted;
