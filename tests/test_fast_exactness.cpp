@@ -786,6 +786,21 @@ const std::vector<AgainstWalk> &rows()
          {191.0f, -53.0f, -65.0f, 144.0f, -74.0f, 239.0f, 271.0f, 3.0f, -9.0f, -56.0f, 66.0f,
           -37.0f, 122.0f, 2.76127679e-07f, -7.21798159e-08f, 9.2255803e-10f, 0.0f},
          79.0000076f},
+        // --- a micro item after negatives past a binade of coarser spacing ---
+        // Words of one sum keep 6.7e-10 rounded to the spacing of the most
+        // negative running total, which their path decides: a target a step
+        // above 864 is met only by words whose negatives go past -1024,
+        // after more words of that sum than the literal checks afford.
+        {"integers of both signs past -1024 and 6.7e-10 after them, a step above 864",
+         {171.0f, -160.0f, 189.0f, -140.0f, -108.0f, -8.0f, -74.0f, 190.0f, 177.0f, 160.0f,
+          -146.0f, -87.0f, 175.0f, 175.0f, 171.0f, 230.0f, 6.72921052e-10f, -193.0f, -176.0f,
+          16.0f, 6.0f, 4.0f, 0.0f},
+         864.000061f},
+        {"the same with 3.9 and more small integers beside it",
+         {171.0f, -160.0f, 189.0f, -140.0f, -108.0f, -8.0f, -74.0f, 34.0f, 6.0f, 14.0f, 160.0f,
+          -146.0f, -87.0f, 175.0f, 47.0f, 4.0f, 230.0f, 6.72921052e-10f, 3.9000001f, -193.0f,
+          106.0f, 22.0f, -176.0f, 18.0f, 0.0f},
+         864.000061f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

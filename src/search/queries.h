@@ -25,6 +25,7 @@
 #include "search/small_item_split.h"
 #include "search/thresholds.h"
 #include "search/top_totals.h"
+#include "search/noinline.h"
 #include "search/word_queries.h"
 
 #include <cmath>
@@ -551,6 +552,106 @@ struct SplitQueries {
                w <= hi && t >= lowTotal && t <= highTotal;
     }
 
+    // Part c's first (forward) or last word u in [first, last] with a sum in
+    // [lowSum, highSum] and a literal total in [lowTotal, highTotal]: the
+    // words of the sums inside the bands whose totals follow their paths
+    // (a micro item after negatives past a binade of coarser spacing) are
+    // told apart by the walk itself.  Within the caller's budget, or one of
+    // its own (Exhausted when either runs out); on the tables only.
+    // The additions above the low-table positions depend only on the high
+    // bits and the running total below them, and each is monotone in it: so
+    // for one high part the running totals that give a total in range form
+    // an interval, and those met so far (the sums of a stretch with one of
+    // a few roundings of the small items) decide most words without the
+    // rest of the additions.
+    struct LiteralTest {
+        const SmallItemSplit *split;
+        const FiniteItems *others;
+        int32_t c;
+        double lowTotal, highTotal;
+        int32_t lowBits;  // the high part known below: -1 none
+        uint32_t high;
+        double shortUpTo;  // a running total below up to this leaves the total short
+        double overFrom;   // from this up, over
+        double fitLow, fitHigh;  // within these, in range (empty: fitLow > fitHigh)
+    };
+    // viewTotal(u, c) in range, the additions in the same order: the small
+    // items of c each before the others' item it sits below.
+    static bool literalFits(void *context, uint32_t u, int32_t lowBits)
+    {
+        LiteralTest &test = *static_cast<LiteralTest *>(context);
+        const SmallItemSplit &s = *test.split;
+        const FiniteItems &o = *test.others;
+        const int32_t cut = lowBits < o.count ? lowBits : o.count;
+        const uint32_t lowMask = cut >= 32 ? ~0u : (1u << cut) - 1u;
+        double total = 0.0;
+        int32_t j = 0;
+        const auto smallUpTo = [&](int32_t i) {  // the small items before the others' item i
+            for (; j < s.count && s.position[j] - j <= i; ++j) {
+                if ((test.c >> j) & 1) {
+                    total += s.value[j];
+                }
+            }
+        };
+        for (uint32_t bits = u & lowMask; bits != 0; bits &= bits - 1u) {
+            const int32_t i = lowestBit(bits);
+            smallUpTo(i);
+            total += o.value[i];
+        }
+        smallUpTo(cut);
+        const uint32_t high = u & ~lowMask;
+        if (test.lowBits != cut || test.high != high) {
+            test.lowBits = cut;
+            test.high = high;
+            test.shortUpTo = -INFINITY;
+            test.overFrom = INFINITY;
+            test.fitLow = INFINITY;
+            test.fitHigh = -INFINITY;
+        }
+        if (total <= test.shortUpTo || total >= test.overFrom) {
+            return false;
+        }
+        if (total >= test.fitLow && total <= test.fitHigh) {
+            return true;
+        }
+        const double below = total;
+        for (uint32_t bits = high; bits != 0; bits &= bits - 1u) {
+            const int32_t i = lowestBit(bits);
+            smallUpTo(i);
+            total += o.value[i];
+        }
+        smallUpTo(o.count);
+        if (total < test.lowTotal) {
+            test.shortUpTo = std::fmax(test.shortUpTo, below);
+            return false;
+        }
+        if (total > test.highTotal) {
+            test.overFrom = std::fmin(test.overFrom, below);
+            return false;
+        }
+        test.fitLow = std::fmin(test.fitLow, below);
+        test.fitHigh = std::fmax(test.fitHigh, below);
+        return true;
+    }
+    // (Out of line: ask stays as lean as the queries that never need it.)
+    SUBSETPICK_NOINLINE SearchResult keptLiteral(int32_t c, int64_t first, int64_t last,
+                                                 double lowSum, double highSum, double lowTotal,
+                                                 double highTotal, bool forward, uint32_t *u,
+                                                 NodeBudget *budget)
+    {
+        if (runs != nullptr) {
+            return SearchResult::Exhausted;
+        }
+        if (first > last) {
+            return SearchResult::Absent;
+        }
+        LiteralTest test{split, others, c, lowTotal, highTotal, -1, 0, 0.0, 0.0, 0.0, 0.0};
+        NodeBudget own{kLiteralWalkBudget, false};
+        return findKeptWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
+                            lowSum, highSum, forward, WordFilter{&literalFits, &test}, u,
+                            budget != nullptr ? budget : &own);
+    }
+
     // find or first: the first (forward) or last word of every part (of
     // those in the mask `parts`), the earliest or latest of them.  A budget
     // only with forward.
@@ -611,14 +712,27 @@ struct SplitQueries {
                         offer(split->insert(u, c));
                         break;
                     }
-                    if (checks == kLiteralChecks) {
-                        undecided = true;
-                        return SearchResult::Absent;
-                    }
                     if (forward) {
                         first = int64_t{u} + 1;
                     } else {
                         last = int64_t{u} - 1;
+                    }
+                    if (checks == kLiteralChecks) {
+                        // The rest in one walk that tests each word's literal
+                        // total as it meets it, the test the checks make.
+                        const SearchResult kept = keptLiteral(c, first, last, wideLow, wideHigh,
+                                                              lowTotal, highTotal, forward, &u,
+                                                              budget);
+                        if (kept == SearchResult::Found) {
+                            offer(split->insert(u, c));
+                        } else if (kept == SearchResult::Exhausted) {
+                            if (budget != nullptr && budget->exhausted) {
+                                return kept;
+                            }
+                            undecided = true;
+                            return SearchResult::Absent;
+                        }
+                        break;
                     }
                 }
             }

@@ -148,6 +148,12 @@ constexpr int32_t kSplitLists = SUBSETPICK_FAST_SPLIT_LISTS;
 // their literal totals before it gives up on the split: a few are cheap
 // beside the search of the view as it is, but one sum may have millions.
 constexpr int32_t kLiteralChecks = 32;
+// Nodes of the walk that then tests the literal totals of the rest: a
+// query still open after it is undecided, as without it.
+#ifndef SUBSETPICK_FAST_LITERAL_WALK_BUDGET
+#define SUBSETPICK_FAST_LITERAL_WALK_BUDGET 2000000
+#endif
+constexpr int64_t kLiteralWalkBudget = SUBSETPICK_FAST_LITERAL_WALK_BUDGET;
 // Queries of the binary search for a split's smallest remainder among the
 // floats its bands leave open (2^(n-1) of them at least).
 constexpr int32_t kRemainderQueries = 16;

@@ -120,6 +120,77 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
 
 namespace {
 
+// RangeQuery over words that `keep` also accepts.  Every word it leaves out
+// is one the range query would have offered, so the first or last word kept
+// is still met in word order; the bounds and the grid test the totals only,
+// and a narrower set of words leaves them valid.
+struct KeptRangeQuery : RangeQuery {
+    WordFilter keep;
+
+    static constexpr Path kPath = Path::Exact;
+
+    bool atWord(uint32_t word, double total)
+    {
+        if (total >= lowTotal && total <= highTotal &&
+            keep.keep(keep.context, word, fi->low != nullptr ? fi->low->bits : 0)) {
+            found = word;
+            return true;
+        }
+        return false;
+    }
+    bool atHighPart(const HighPartNode &n)
+    {
+        const LowTables &t = n.t;
+        bool have = false;
+        uint32_t bestLow = 0;
+        forEachStretch(t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
+            const int32_t i0 = firstNotBelow(order, from, to, n.hp, lowTotal);
+            const int32_t i1 = firstAbove(order, i0, to, n.hp, highTotal);
+            for (int32_t i = i0; i < i1; ++i) {
+                const uint32_t w = order.word(i);
+                if ((!have || better(w, bestLow)) && 
+                    keep.keep(keep.context, n.word | w, t.bits)) {
+                    bestLow = w;
+                    have = true;
+                }
+            }
+        });
+        if (have) {
+            found = n.word | bestLow;
+        }
+        return have;
+    }
+};
+
+}  // namespace
+
+SearchResult findKeptWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lowTotal,
+                          double highTotal, bool forward, WordFilter keep, uint32_t *word,
+                          NodeBudget *budget)
+{
+    if (!fi.exact) {
+        return SearchResult::Exhausted;  // (never: the split's others add exactly)
+    }
+    if (fi.count == 0 || lo > hi || !(lowTotal <= highTotal) ||
+        !snapToSteps(fi, &lowTotal, &highTotal)) {
+        return SearchResult::Absent;
+    }
+    KeptRangeQuery q{{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
+                      gridMayExclude(fi, lowTotal, highTotal)},
+                     keep};
+    if (!walkView(q, true, true)) {
+        return (budget != nullptr && budget->exhausted) ? SearchResult::Exhausted
+                                                        : SearchResult::Absent;
+    }
+    if (budget != nullptr && budget->exhausted) {
+        return SearchResult::Exhausted;
+    }
+    *word = q.found;
+    return SearchResult::Found;
+}
+
+namespace {
+
 // Largest literal total not above the target among words in [1, hi] with
 // an allowed count: that word's remainder is the smallest.  Larger totals
 // are visited first, for good bounds early.

@@ -30,6 +30,20 @@ enum class SearchResult { Found, Absent, Exhausted };
 SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lowTotal,
                       double highTotal, bool forward, uint32_t *word, NodeBudget *budget);
 
+// A test of a word beyond its count and total (the literal total of a
+// view's word made of it and a split's small items, say); `lowBits`: the
+// low-table positions, where the walk's words of one high part differ.
+struct WordFilter {
+    bool (*keep)(void *context, uint32_t word, int32_t lowBits);
+    void *context;
+};
+
+// findWord over the words that filter.keep also accepts, on exact sums
+// (Exhausted otherwise): the first or last of them in [lo, hi].
+SearchResult findKeptWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lowTotal,
+                          double highTotal, bool forward, WordFilter keep, uint32_t *word,
+                          NodeBudget *budget);
+
 // Largest literal total not above the target among words in [1, hi] with
 // count in range: that word's remainder is the smallest.
 bool largestTotalUpTo(const FiniteItems &fi, uint32_t hi, double *total);
