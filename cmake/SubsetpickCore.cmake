@@ -13,6 +13,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/low_tables.cpp
   src/search/word_queries.cpp
   src/search/top_totals.cpp
+  src/search/top_pass_inexact.cpp
   src/search/top_totals_answers.cpp
   src/search/top_totals_entries.cpp
   src/search/count_vectors.cpp
