@@ -21,6 +21,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/small_item_split.cpp
   src/search/split_combos.cpp
   src/search/split_words.cpp
+  src/search/split_queries.cpp
   src/result_tables.cpp
   src/select_subsets.cpp
   src/fp_environment.cpp)
