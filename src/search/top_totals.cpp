@@ -70,13 +70,13 @@ struct TopQuery {
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
     // exact path).
-    bool covers(int32_t k, uint32_t, int32_t, double sum)
+    bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         if (!(from == gridFrom)) {
             gridFrom = from;
             gridOn = gridMayExclude(*fi, from, list->ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, from, list->ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, word, sum, from, list->ceiling);
     }
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is
@@ -398,7 +398,7 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        if (gridCovers(k, sum)) {
+        if (gridCovers(k, word, sum)) {
             return true;
         }
         if (word == 0) {
@@ -645,7 +645,7 @@ struct InexactTopQuery : TopQuery {
     // step with errors few nodes reach: a node with none in that range adds
     // nothing (below the cut-off a total is not listed, above the ceiling
     // it does not fit).
-    bool gridCovers(int32_t k, double sum)
+    bool gridCovers(int32_t k, uint32_t word, double sum)
     {
         const TopTotals &q = *list;
         if (q.count < kTopTotals) {
@@ -656,7 +656,7 @@ struct InexactTopQuery : TopQuery {
             gridFrom = cutOff;
             gridOn = gridMayExclude(*fi, cutOff, q.ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, cutOff, q.ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, word, sum, cutOff, q.ceiling);
     }
     SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
@@ -757,7 +757,8 @@ void walkInOrder(InexactTopQuery &query, uint32_t end)
 
 // One pass; `raises`: whether it may leave the first words of its lowest
 // totals to searches after it.
-static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, bool raises)
+static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, bool raises,
+                          double ceiling)
 {
     q->fi = &fi;
     q->end = end;
@@ -767,7 +768,7 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
         return true;
     }
     double floorTotal = -INFINITY;
-    q->ceiling = fi.target;
+    q->ceiling = ceiling < fi.target ? ceiling : fi.target;
     if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
         return true;
     }
@@ -784,15 +785,15 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
     return findWordsInParts(fi, passNodes, q);
 }
 
-bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
+bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, double ceiling)
 {
     // Where the first word of a total the pass stopped looking at comes
     // late in the word order (a total that needs the largest items), the
     // searches for those words would cost more than the pass saved: past
     // their budget, the pass is made again without leaving them out.
-    if (q->raiseFailed || !fillTopTotals(fi, end, q, true)) {
+    if (q->raiseFailed || !fillTopTotals(fi, end, q, true, ceiling)) {
         q->raiseFailed = true;
-        fillTopTotals(fi, end, q, false);
+        fillTopTotals(fi, end, q, false, ceiling);
     }
     return q->count > 0;
 }
