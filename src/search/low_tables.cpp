@@ -237,6 +237,13 @@ bool gridMayExclude(const FiniteItems &fi, double low, double high)
     if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
         return false;
     }
+    // Beside huge items a range out to half of them (a target near 2e9 of
+    // 2e9 and -1.05e9s) is wanted of words that hold them, which the bounds
+    // leave to the other tests; the grid's test would only cost.
+    if ((t->gridHugeBelow | t->gridHugeAbove) != 0 &&
+        !(low > -t->gridHugeHalf && high < t->gridHugeHalf)) {
+        return false;
+    }
     // Every word's errors lie within the bounds of the whole view; and a
     // level on a coarser step than the view's may leave out nodes where the
     // view's step does not (each step asked with its highest level's
