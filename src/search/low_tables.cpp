@@ -40,13 +40,14 @@ double powerOfTen(int32_t d)
     return scale;
 }
 
-// The smallest number of decimal places d that every item is on, or -1.
-int32_t decimalPlaces(const FiniteItems &fi)
+// The smallest number of decimal places d that every item but those of
+// `skip` is on, or -1.
+int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip)
 {
     for (int32_t d = 0; d <= kMaxDecimals; ++d) {
         bool all = true;
         for (int32_t k = 0; all && k < fi.count; ++k) {
-            all = onDecimals(fi, k, powerOfTen(d));
+            all = ((skip >> k) & 1u) != 0 || onDecimals(fi, k, powerOfTen(d));
         }
         if (all) {
             return d;
@@ -81,12 +82,14 @@ double itemError(double v, double scale)
 // places that its open items all have, its bounds formed again from their
 // errors at that step, where those stay narrow beside it and fit the unit;
 // else it keeps the view's.
-void levelPlaces(const FiniteItems &fi, double margin, int32_t places, LowTables *t)
+void levelPlaces(const FiniteItems &fi, uint32_t skip, double margin, int32_t places,
+                 LowTables *t)
 {
     for (int32_t open = t->bits; open <= fi.count; ++open) {
         int32_t fewest = 0;
         for (int32_t k = 0; k < open; ++k) {
-            while (fewest < places && !onDecimals(fi, k, powerOfTen(fewest))) {
+            while (fewest < places && ((skip >> k) & 1u) == 0 &&
+                   !onDecimals(fi, k, powerOfTen(fewest))) {
                 ++fewest;
             }
         }
@@ -96,7 +99,7 @@ void levelPlaces(const FiniteItems &fi, double margin, int32_t places, LowTables
         const double step = powerOfTen(fewest);
         double low = 0.0, high = 0.0;
         for (int32_t k = 0; k < open; ++k) {
-            const double e = itemError(fi.value[k], step);
+            const double e = ((skip >> k) & 1u) != 0 ? 0.0 : itemError(fi.value[k], step);
             low += std::fmin(e, 0.0);
             high += std::fmax(e, 0.0);
         }
@@ -125,35 +128,42 @@ void levelPlaces(const FiniteItems &fi, double margin, int32_t places, LowTables
     }
 }
 
-void gridBounds(const FiniteItems &fi, LowTables *t)
+// The bounds over the items but those of `skip`, whose errors and
+// magnitudes they leave out; `viewMargin` stands for fi.margin (the
+// literal totals' distance from the exact sums).  False: no grid.
+bool gridBoundsWithout(const FiniteItems &fi, uint32_t skip, double viewMargin, LowTables *t)
 {
-    t->gridScale = 0.0;
-    const int32_t places = decimalPlaces(fi);
+    const int32_t places = decimalPlaces(fi, skip);
     if (places < 0) {
-        return;
+        return false;
     }
     const double scale = powerOfTen(places);
     // The sums over the whole view first, for the unit; then those of each
     // count of open positions, the errors formed again in the same way.
     double low = 0.0, high = 0.0, magnitude = 0.0;
     for (int32_t k = 0; k < fi.count; ++k) {
+        if (((skip >> k) & 1u) != 0) {
+            continue;
+        }
         const double e = itemError(fi.value[k], scale);
         low += std::fmin(e, 0.0);
         high += std::fmax(e, 0.0);
         magnitude += std::fabs(fi.value[k]);
     }
-    const double margin = std::ldexp(magnitude, -48) + fi.margin;
+    const double margin = std::ldexp(magnitude, -48) + viewMargin;
     if ((low == 0.0 && high == 0.0) || !((high - low + 2.0 * margin) * scale < 0.5)) {
-        return;
+        return false;
     }
     // Multiples of the unit up to 120 reach both ends; one more rounds up.
     const double unit = std::fmax(high + margin, margin - low) / 120.0;
     low = 0.0;
     high = 0.0;
     for (int32_t k = 0; k < fi.count; ++k) {
-        const double e = itemError(fi.value[k], scale);
-        low += std::fmin(e, 0.0);
-        high += std::fmax(e, 0.0);
+        if (((skip >> k) & 1u) == 0) {
+            const double e = itemError(fi.value[k], scale);
+            low += std::fmin(e, 0.0);
+            high += std::fmax(e, 0.0);
+        }
         const int32_t open = k + 1;
         if (open < t->bits) {
             continue;
@@ -172,9 +182,52 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
     }
     t->gridUnit = unit;
     t->gridScale = scale;
-    levelPlaces(fi, margin, places, t);
+    levelPlaces(fi, skip, margin, places, t);
+    return true;
 }
 
+// Beside huge items (the top group, within 2^4 of the largest magnitude)
+// whose smallest magnitude h is at least 8 times the others' magnitudes S
+// plus fi.margin, a word holding huge items of one sign, -1e16 say, has an
+// exact total at most -h + S and a literal one within fi.margin of it:
+// below -h / 2 (exact in double; the sums' roundings are far inside the
+// factor 8).  A word without any has the literal total of the others alone,
+// added in the same order, which errs from their exact sum by less than
+// 31 * 2^-53 S; the node's chosen sum holds only those items too.  So the
+// bounds formed from the others, with the margin 2^-40 S, hold for it.
+void gridBounds(const FiniteItems &fi, LowTables *t)
+{
+    t->gridScale = 0.0;
+    t->gridHugeBelow = 0;
+    t->gridHugeAbove = 0;
+    t->gridHugeHalf = 0.0;
+    if (gridBoundsWithout(fi, 0, fi.margin, t) || fi.exact) {
+        return;
+    }
+    double largest = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        largest = std::fmax(largest, std::fabs(fi.value[k]));
+    }
+    uint32_t below = 0, above = 0;
+    double smallest = largest, others = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        const double v = fi.value[k];
+        if (std::fabs(v) >= std::ldexp(largest, -4)) {
+            (v < 0.0 ? below : above) |= 1u << k;
+            smallest = std::fmin(smallest, std::fabs(v));
+        } else {
+            others += std::fabs(v);
+        }
+    }
+    if (!(largest > 0.0) || !(8.0 * (others + fi.margin) <= smallest)) {
+        return;
+    }
+    if (gridBoundsWithout(fi, below | above, std::ldexp(others, -40), t)) {
+        t->gridHugeBelow = below;
+        t->gridHugeAbove = above;
+        t->gridHugeHalf = 0.5 * smallest;
+    }
+}
 
 }  // namespace
 
@@ -182,6 +235,13 @@ bool gridMayExclude(const FiniteItems &fi, double low, double high)
 {
     const LowTables *t = fi.low;
     if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
+        return false;
+    }
+    // Beside huge items a range out to half of them (a target near 2e9 of
+    // 2e9 and -1.05e9s) is wanted of words that hold them, which the bounds
+    // leave to the other tests; the grid's test would only cost.
+    if ((t->gridHugeBelow | t->gridHugeAbove) != 0 &&
+        !(low > -t->gridHugeHalf && high < t->gridHugeHalf)) {
         return false;
     }
     // Every word's errors lie within the bounds of the whole view; and a
@@ -205,9 +265,19 @@ bool gridMayExclude(const FiniteItems &fi, double low, double high)
     return false;
 }
 
-SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, double sum,
-                                           double low, double high)
+SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word,
+                                           double sum, double low, double high)
 {
+    if ((t.gridHugeBelow | t.gridHugeAbove) != 0) {
+        const uint32_t openWords = open >= 32 ? 0xFFFFFFFFu : (1u << open) - 1u;
+        const bool openBelow = (t.gridHugeBelow & openWords) != 0;
+        const bool openAbove = (t.gridHugeAbove & openWords) != 0;
+        if (((t.gridHugeBelow | t.gridHugeAbove) & word & ~openWords) != 0 ||
+            (openBelow && openAbove) || (openBelow && !(low > -t.gridHugeHalf)) ||
+            (openAbove && !(high < t.gridHugeHalf))) {
+            return false;
+        }
+    }
     const int32_t level = open - t.bits;
     const double step = powerOfTen(t.gridPlaces[level]);
     const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) * step;
@@ -221,6 +291,8 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
 {
     t->bits = 0;
     t->gridScale = 0.0;
+    t->gridHugeBelow = 0;
+    t->gridHugeAbove = 0;
     if (fi.count < kLowTableItems) {
         return;
     }

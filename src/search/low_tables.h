@@ -71,6 +71,11 @@ struct LowTables {
     int8_t gridLow[kGridLevels];
     int8_t gridHigh[kGridLevels];
     int8_t gridPlaces[kGridLevels];  // d of the level's step 10^-d (gridScale's d or fewer)
+    // Items far above all the others that the bounds leave out (0: none),
+    // by sign, and half the smallest of their magnitudes (gridExcludesRange).
+    uint32_t gridHugeBelow;
+    uint32_t gridHugeAbove;
+    double gridHugeHalf;
     int32_t bits;                  // 0: no tables
 };
 
@@ -427,9 +432,17 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
 // roundings (gridBounds); x and y below err by far less than 2^-40 of their
 // size plus one, given that the bounds of the whole view span less than
 // 10^-d.  Infinite or NaN ranges give no integer test that passes.
+// Beside items far above all the others (three of 1e16 among tenths) the
+// bounds of the whole view would be as wide as the huge items' margin; they
+// are formed from the others alone instead, and hold for the words without
+// a huge item.  A node is then tested only when its chosen items (`word`)
+// hold no huge item and its open huge items have one sign with the range on
+// the near side of half their smallest magnitude: every word below it that
+// holds one lies beyond that half (low_tables.cpp), outside the range.
 // (The arithmetic is out of line, so that the frames of the walk that
 // inline the test stay as small as without it.)
-bool gridExcludesRange(const LowTables &t, int32_t open, double sum, double low, double high);
+bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word, double sum, double low,
+                       double high);
 
 // Whether the grid may leave out any node of a query for [low, high]: not
 // when the range holds a whole band of errors about one multiple of 10^-d,
@@ -440,10 +453,11 @@ bool gridMayExclude(const FiniteItems &fi, double low, double high);
 // Asked only two levels above the high parts and higher: a node left out
 // there spares four high parts or more, while the test asked of every node
 // cost a third of some walks (cents with micro items beside them).
-inline bool gridExcludes(const LowTables *t, int32_t open, double sum, double low, double high)
+inline bool gridExcludes(const LowTables *t, int32_t open, uint32_t word, double sum, double low,
+                         double high)
 {
     return t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
-           gridExcludesRange(*t, open, sum, low, high);
+           gridExcludesRange(*t, open, word, sum, low, high);
 }
 
 // The stretches of the orderings to look at for low counts jlo..jhi: the

@@ -50,6 +50,24 @@ struct TableQueries {
         uint32_t word;
     };
     LastFind last{};
+    // What the last forward find from the first word that found one says:
+    // no word before `before` with a count in the window has a total in
+    // [low, high] (the view's window and target as then).
+    struct Gap {
+        bool known;
+        uint32_t before;
+        double low, high;
+        int32_t minCount, maxCount;
+        double target;
+    };
+    Gap gap{};
+
+    // Whether gap holds for the words 1..hi of the view as it is.
+    bool gapBelow(uint32_t hi) const
+    {
+        return gap.known && hi < gap.before && gap.minCount == fi->minCount &&
+               gap.maxCount == fi->maxCount && gap.target == fi->target;
+    }
 
     bool largestTotalUpTo(uint32_t hi, double *total)
     {
@@ -67,7 +85,15 @@ struct TableQueries {
         // next below an earlier word, and so on: a list of the words up to
         // hi costs about what the one search would, and answers this
         // question and, on dense sums, most of the next ones.
-        return findTopTotals(*fi, hi, &top) && largestTotalInList(top, hi, total) > 0;
+        // The search from the end asks below the first word u of the
+        // acceptance found last: no word before u has a total from that
+        // acceptance's lowest total up to the target, and on dense sums
+        // near a grid a pass up to just below it leaves out most nodes that
+        // one up to the target must open.
+        const double ceiling = gapBelow(hi) && !(gap.high < fi->target)
+                                   ? std::nextafter(gap.low, -INFINITY)
+                                   : INFINITY;
+        return findTopTotals(*fi, hi, &top, ceiling) && largestTotalInList(top, hi, total) > 0;
     }
     // On the inexact path near a grid, where many words lie within a
     // rounding of each other (a tiny item among integers), filling the list
@@ -122,6 +148,9 @@ struct TableQueries {
         last = LastFind{true,        lo,          hi,         lowTotal, highTotal, forward,
                         fi->minCount, fi->maxCount, fi->target, false,    0};
         last.found = answer(lo, hi, lowTotal, highTotal, forward, &last.word);
+        if (forward && lo == 1 && last.found) {
+            gap = Gap{true, last.word, lowTotal, highTotal, fi->minCount, fi->maxCount, fi->target};
+        }
         *word = last.word;
         return last.found;
     }
@@ -135,6 +164,14 @@ struct TableQueries {
     bool answer(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
                 uint32_t *word)
     {
+        // The part of the range that the gap leaves, where it leaves one
+        // end: the same words, and a narrower range for the grid to test.
+        if (gapBelow(hi) && !(highTotal > gap.high) && !(highTotal < gap.low)) {
+            if (!(lowTotal < gap.low)) {
+                return false;
+            }
+            highTotal = std::nextafter(gap.low, -INFINITY);
+        }
         if (!nearGridWithoutList()) {
             if (!topFilled()) {
                 return false;

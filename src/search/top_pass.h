@@ -72,13 +72,13 @@ struct TopQuery {
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
     // exact path).
-    bool covers(int32_t k, uint32_t, int32_t, double sum)
+    bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         if (!(from == gridFrom)) {
             gridFrom = from;
             gridOn = gridMayExclude(*fi, from, list->ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, from, list->ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, word, sum, from, list->ceiling);
     }
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is

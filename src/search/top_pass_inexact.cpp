@@ -27,7 +27,7 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        if (gridCovers(k, sum)) {
+        if (gridCovers(k, word, sum)) {
             return true;
         }
         if (word == 0) {
@@ -274,7 +274,7 @@ struct InexactTopQuery : TopQuery {
     // step with errors few nodes reach: a node with none in that range adds
     // nothing (below the cut-off a total is not listed, above the ceiling
     // it does not fit).
-    bool gridCovers(int32_t k, double sum)
+    bool gridCovers(int32_t k, uint32_t word, double sum)
     {
         const TopTotals &q = *list;
         if (q.count < kTopTotals) {
@@ -285,7 +285,7 @@ struct InexactTopQuery : TopQuery {
             gridFrom = cutOff;
             gridOn = gridMayExclude(*fi, cutOff, q.ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, cutOff, q.ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, word, sum, cutOff, q.ceiling);
     }
     SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
     {

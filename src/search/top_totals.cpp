@@ -12,7 +12,8 @@ namespace subsetpick_detail {
 
 // One pass; `raises`: whether it may leave the first words of its lowest
 // totals to searches after it.
-static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, bool raises)
+static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, bool raises,
+                          double ceiling)
 {
     q->fi = &fi;
     q->end = end;
@@ -22,7 +23,7 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
         return true;
     }
     double floorTotal = -INFINITY;
-    q->ceiling = fi.target;
+    q->ceiling = ceiling < fi.target ? ceiling : fi.target;
     if (!snapToSteps(fi, &floorTotal, &q->ceiling)) {
         return true;
     }
@@ -38,15 +39,15 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
     return findWordsInParts(fi, passNodes, q);
 }
 
-bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q)
+bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, double ceiling)
 {
     // Where the first word of a total the pass stopped looking at comes
     // late in the word order (a total that needs the largest items), the
     // searches for those words would cost more than the pass saved: past
     // their budget, the pass is made again without leaving them out.
-    if (q->raiseFailed || !fillTopTotals(fi, end, q, true)) {
+    if (q->raiseFailed || !fillTopTotals(fi, end, q, true, ceiling)) {
         q->raiseFailed = true;
-        fillTopTotals(fi, end, q, false);
+        fillTopTotals(fi, end, q, false, ceiling);
     }
     return q->count > 0;
 }

@@ -61,8 +61,12 @@ inline bool belowTopTotals(const TopTotals &q, double total)
 
 
 // Fills the list over the words 1..end.  False when none of them fits.
-// (findWordsInParts completes the pass's first words.)
-bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q);
+// (findWordsInParts completes the pass's first words.)  A `ceiling` below
+// the target is for a caller that knows no word of the count window up to
+// end has a total above it up to the target: the list is the same, and the
+// pass prunes by it.
+bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q,
+                   double ceiling = INFINITY);
 
 // The pass's end: the smallest word of each total flagged by wordInPart.
 // False when the searches for those the pass stopped looking at (exact

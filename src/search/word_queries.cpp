@@ -43,9 +43,9 @@ struct RangeQuery {
     bool mayReach(double low, double high) const { return !(high < lowTotal || low > highTotal); }
     // On dense sums of decimals a narrow range is out of reach of most
     // nodes whose bounds straddle it.
-    bool covers(int32_t k, uint32_t, int32_t, double sum) const
+    bool covers(int32_t k, uint32_t word, int32_t, double sum) const
     {
-        return gridOn && gridExcludes(fi->low, k + 1, sum, lowTotal, highTotal);
+        return gridOn && gridExcludes(fi->low, k + 1, word, sum, lowTotal, highTotal);
     }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
@@ -282,7 +282,7 @@ struct GridMaxQuery : MaxQuery {
     bool gridOn = false;
 
     double above() const { return fi->exact ? best + fi->step : best + slack; }
-    bool covers(int32_t k, uint32_t, int32_t, double sum)
+    bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         if (!haveBest) {
             return false;
@@ -291,7 +291,7 @@ struct GridMaxQuery : MaxQuery {
             gridBest = best;
             gridOn = gridMayExclude(*fi, above(), ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, sum, above(), ceiling);
+        return gridOn && gridExcludes(fi->low, k + 1, word, sum, above(), ceiling);
     }
 };
 
