@@ -648,6 +648,20 @@ const std::vector<AgainstWalk> &rows()
          {-9.299999f, -7.1f, -5.7f, -3.9f, -1.5f, 0.1f, 0.1f, 1.0f, 1.9f, 2.3f, 3.5f, 4.3f, 5.8f,
           27.63f, 1.9e-7f, 1.9e-7f, 1.3e-14f, 1e-30f, 0.0f},
          16.33000374f},
+        // Five tiny items of both signs beside signed tenths and cents and
+        // 6.5e-6 split off in a band: 1e-30's chain of roundings runs over
+        // some eighty spacings, g spans 1e-30 and -2.6e-14 at once, and the
+        // targets are sums of the others, so the bands are cut at them.
+        {"tenths, cents, 6.5e-6 and five tiny items of both signs, target a sum of the others",
+         {-9.11f, -6.7f, -4.55f, -3.7f, -0.1f, -2.62783637e-14f, 1.01057447e-30f, 8.76538842e-11f,
+          1.02746214e-10f, 2.2631301e-10f, 6.47967681e-06f, 1.5f, 2.275f, 5.0f, 6.1f, 6.11f, 7.0f,
+          8.0f, 9.1f, 9.6f},
+         18.1f},
+        {"the same, target a sum of seven of the others",
+         {-9.11f, -6.7f, -4.55f, -3.7f, -0.1f, -2.62783637e-14f, 1.01057447e-30f, 8.76538842e-11f,
+          1.02746214e-10f, 2.2631301e-10f, 6.47967681e-06f, 1.5f, 2.275f, 5.0f, 6.1f, 6.11f, 7.0f,
+          8.0f, 9.1f, 9.6f},
+         19.39000129699707f},
         // --- first words the pass for the top totals leaves to its end ---
         // Sums of float tenths are exact in double but not decimals: the
         // totals near 2.6 lie a float step of 2^-23 apart.  Once the lowest

@@ -326,9 +326,22 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
         if (split->comboBand(c) == 0.0) {
             continue;
         }
-        // The widest band, which some sum far from 0 may have.
+        // The widest band, which some sum far from 0 may have; where the
+        // queries cut bands to the roundings, cut to what the roundings
+        // leave on the coarsest spacing of any sum (the chains only widen
+        // with it), so that a tiny negative item whose totals stay a few
+        // spacings below its sums (-2.6e-14 beside tenths) is not taken
+        // for one that reaches them.
         double low, high;
         split->bandedTotals(0.0, c, split->comboBand(c), &low, &high);
+        if (split->bandNarrows(c)) {
+            double least, greatest;
+            split->roundingsLeave(c, std::ilogb(split->coarsestSpacing(split->sumLimit)), &least,
+                                  &greatest);
+            const double exact = split->exactSum(c);
+            low = std::fmax(low, exact + least);
+            high = std::fmin(high, exact + greatest);
+        }
         for (int32_t d = 0; d < combos; ++d) {
             const double shift = split->exactSum(d);
             if (std::floor((high - shift) / split->unit) * split->unit > low - shift) {

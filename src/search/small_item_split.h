@@ -150,6 +150,10 @@ struct SmallItemSplit {
     // ulp(D), D a bound on every running total of a word of sum s: the
     // coarsest spacing such a word meets.
     double coarsestSpacing(double s) const;
+    // [*least, *greatest]: what the rounding items of c can become, g in
+    // the literal total (s plus its exact items) + g, for words whose
+    // spacings go up to 2^coarsest.
+    void roundingsLeave(int32_t c, int coarsest, double *least, double *greatest) const;
     // [*low, *high] cut to the totals that the roundings of c's rounding
     // items can leave, where that is narrower.
     void cutToRoundings(double s, int32_t c, double *low, double *high) const;

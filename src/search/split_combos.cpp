@@ -168,12 +168,20 @@ static double addedOutward(double a, double b, double towards)
     return exact ? sum : std::nextafter(sum, towards);
 }
 
-void SmallItemSplit::cutToRoundings(double s, int32_t c, double *low, double *high) const
+// x rounded to a multiple of 2^e, ties to even, for any double x: the
+// scalings by powers of two are exact (the items are floats, so e and x
+// lie far inside the normal range of a double), and nearbyint rounds to
+// nearest, ties to even.  (The chains of a 1e-30 beside a -2.6e-14 run
+// over some eighty spacings, and g there spans both magnitudes.)
+static double roundedTo(double x, int e)
+{
+    return std::ldexp(std::nearbyint(std::ldexp(x, -e)), e);
+}
+
+void SmallItemSplit::roundingsLeave(int32_t c, int coarsest, double *least,
+                                    double *greatest) const
 {
     const uint32_t rounds = static_cast<uint32_t>(c) & rounding;
-    if (!bandNarrows(c)) {
-        return;
-    }
     int first = 100000;
     for (int32_t j = 0; j < count; ++j) {
         if ((rounds >> j) & 1u) {
@@ -181,32 +189,30 @@ void SmallItemSplit::cutToRoundings(double s, int32_t c, double *low, double *hi
             first = e < first ? e : first;
         }
     }
-    const int coarsest = std::ilogb(coarsestSpacing(s));
-    if (coarsest - first > 64) {
-        return;  // chains too long to follow: the general band
-    }
-    // x + 1.5 * 2^(e + 52), less the same, is x rounded to a multiple of
-    // 2^e, ties to even, for |x| below 2^(e + 51), which every g here is
-    // (checked: within a few ulp(M) of the items' magnitudes).
-    const double reach = std::ldexp(1.0, first + 51);
-    double least = 0.0, greatest = 0.0;
+    *least = 0.0;
+    *greatest = 0.0;
     for (int32_t j = 0; j < count; ++j) {
         if (!((rounds >> j) & 1u)) {
             continue;
         }
-        least = addedOutward(least, value[j], -INFINITY);
-        greatest = addedOutward(greatest, value[j], INFINITY);
-        double shift = std::ldexp(1.5, first + 52);
-        for (int e = first; e <= coarsest; ++e, shift *= 2.0) {
-            if (!(std::fabs(least) < reach && std::fabs(greatest) < reach)) {
-                return;
-            }
-            const double down = (least + shift) - shift;
-            const double up = (greatest + shift) - shift;
-            least = down < least ? down : least;
-            greatest = up > greatest ? up : greatest;
+        *least = addedOutward(*least, value[j], -INFINITY);
+        *greatest = addedOutward(*greatest, value[j], INFINITY);
+        for (int e = first; e <= coarsest; ++e) {
+            const double down = roundedTo(*least, e);
+            const double up = roundedTo(*greatest, e);
+            *least = down < *least ? down : *least;
+            *greatest = up > *greatest ? up : *greatest;
         }
     }
+}
+
+void SmallItemSplit::cutToRoundings(double s, int32_t c, double *low, double *high) const
+{
+    if (!bandNarrows(c)) {
+        return;
+    }
+    double least, greatest;
+    roundingsLeave(c, std::ilogb(coarsestSpacing(s)), &least, &greatest);
     // The multiple of 2^(b-52) that T has, from the nearer end of the band
     // to zero, when the band keeps to one side of it.
     const double nearest = *low > 0.0 ? *low : (*high < 0.0 ? -*high : 0.0);
