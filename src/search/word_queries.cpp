@@ -58,6 +58,26 @@ struct RangeQuery {
 
     bool better(uint32_t w, uint32_t best) const { return forward ? w < best : w > best; }
 
+    // The best low word of n's allowed counts with a total in range that
+    // keep(low word) also takes, by one search of each count's stretch.
+    template <typename Keep>
+    bool bestInStretches(const HighPartNode &n, Keep keep, uint32_t *bestLow) const
+    {
+        bool have = false;
+        forEachStretch(n.t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
+            const int32_t i0 = firstNotBelow(order, from, to, n.hp, lowTotal);
+            const int32_t i1 = firstAbove(order, i0, to, n.hp, highTotal);
+            for (int32_t i = i0; i < i1; ++i) {
+                const uint32_t w = order.word(i);
+                if ((!have || better(w, *bestLow)) && keep(w)) {
+                    *bestLow = w;
+                    have = true;
+                }
+            }
+        });
+        return have;
+    }
+
     bool atHighPart(const HighPartNode &n)
     {
         const LowTables &t = n.t;
@@ -78,17 +98,7 @@ struct RangeQuery {
                 }
             }
         } else {
-            forEachStretch(t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
-                const int32_t i0 = firstNotBelow(order, from, to, n.hp, lowTotal);
-                const int32_t i1 = firstAbove(order, i0, to, n.hp, highTotal);
-                for (int32_t i = i0; i < i1; ++i) {
-                    const uint32_t w = order.word(i);
-                    if (!have || better(w, bestLow)) {
-                        bestLow = w;
-                        have = true;
-                    }
-                }
-            });
+            have = bestInStretches(n, [](uint32_t) { return true; }, &bestLow);
         }
         if (have) {
             found = n.word | bestLow;
@@ -140,21 +150,9 @@ struct KeptRangeQuery : RangeQuery {
     }
     bool atHighPart(const HighPartNode &n)
     {
-        const LowTables &t = n.t;
-        bool have = false;
         uint32_t bestLow = 0;
-        forEachStretch(t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
-            const int32_t i0 = firstNotBelow(order, from, to, n.hp, lowTotal);
-            const int32_t i1 = firstAbove(order, i0, to, n.hp, highTotal);
-            for (int32_t i = i0; i < i1; ++i) {
-                const uint32_t w = order.word(i);
-                if ((!have || better(w, bestLow)) && 
-                    keep.keep(keep.context, n.word | w, t.bits)) {
-                    bestLow = w;
-                    have = true;
-                }
-            }
-        });
+        const bool have = bestInStretches(
+            n, [&](uint32_t w) { return keep.keep(keep.context, n.word | w, n.t.bits); }, &bestLow);
         if (have) {
             found = n.word | bestLow;
         }
