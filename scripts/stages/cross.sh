@@ -22,6 +22,8 @@ start=$SECONDS
 logs=build/cross-logs
 rm -rf "$logs"
 mkdir -p "$logs"
+# shellcheck source=scripts/lib/side_by_side.sh
+source scripts/lib/side_by_side.sh
 
 run_preset() {
   local preset=$1
@@ -31,19 +33,20 @@ run_preset() {
 }
 
 run_emcmake() {
+  echo "the library built with Emscripten's own processor setting"
   emcmake cmake -S . -B build/wasm-emcmake -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
     -DSUBSETPICK_BUILD_CLI=OFF >/dev/null
   cmake --build build/wasm-emcmake -j "$jobs"
 }
 
-parts=(s390x aarch64 wasm emcmake)
-pids=()
-for part in "${parts[@]}"; do
-  (
-    [[ $part == s390x ]] || renice -n 5 -p "$BASHPID" >/dev/null
-    if [[ $part == emcmake ]]; then run_emcmake; else run_preset "$part"; fi
-  ) >"$logs/$part.log" 2>&1 &
-  pids+=($!)
+run_part() {
+  local part=$1
+  [[ $part == s390x ]] || renice -n 5 -p "$BASHPID" >/dev/null
+  if [[ $part == emcmake ]]; then run_emcmake; else run_preset "$part"; fi
+}
+
+for part in s390x aarch64 wasm emcmake; do
+  start_logged "$part" run_part "$part"
 done
 
 echo "--- cross: x87 compile must be refused"
@@ -60,24 +63,7 @@ else
   grep -m1 "#error" "$log"
 fi
 
-failed=()
-for i in "${!parts[@]}"; do
-  part=${parts[$i]}
-  status=0
-  wait "${pids[$i]}" || status=$?
-  if [[ $part == emcmake ]]; then
-    echo "--- cross: emcmake build with Emscripten's own processor setting"
-  else
-    echo "--- cross: $part"
-  fi
-  cat "$logs/$part.log"
-  if [[ $status -eq 0 ]]; then
-    echo "cross: $part passed ($((SECONDS - start)) s since the stage began)"
-  else
-    echo "cross: $part FAILED with status $status" >&2
-    failed+=("$part")
-  fi
-done
+wait_logged cross
 [[ $x87_ok -eq 1 ]] || failed+=(x87)
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "cross: FAILED: ${failed[*]}" >&2

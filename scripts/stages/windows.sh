@@ -10,9 +10,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc 2>/dev/null || echo 4)
+start=$SECONDS
 logs=build/windows-logs
 rm -rf "$logs"
 mkdir -p "$logs"
+# shellcheck source=scripts/lib/side_by_side.sh
+source scripts/lib/side_by_side.sh
 
 run_preset() {
   local preset=$1 prefix_pid
@@ -26,20 +29,10 @@ run_preset() {
   ctest --preset "$preset"
 }
 
-presets=(win32 win64)
-pids=()
-for preset in "${presets[@]}"; do
-  run_preset "$preset" >"$logs/$preset.log" 2>&1 &
-  pids+=($!)
+for preset in win32 win64; do
+  start_logged "$preset" run_preset "$preset"
 done
-failed=()
-for i in "${!presets[@]}"; do
-  status=0
-  wait "${pids[$i]}" || status=$?
-  echo "--- windows: ${presets[$i]}"
-  cat "$logs/${presets[$i]}.log"
-  [[ $status -eq 0 ]] || failed+=("${presets[$i]}")
-done
+wait_logged windows
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "windows: FAILED: ${failed[*]}" >&2
   exit 1
@@ -51,19 +44,11 @@ bash scripts/dist.sh "$out"
 (cd "$out" && sha256sum -c SHA256SUMS)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
 # Each zip against its own prefix, so the two checks run side by side too.
-pids=()
 for bits in 32 64; do
-  bash tests/windows/check_zip.sh "$out/subsetpick-$version-win$bits.zip" "$bits" \
-    "build/win$bits/wineprefix" >"$logs/zip$bits.log" 2>&1 &
-  pids+=($!)
+  start_logged "zip$bits" bash tests/windows/check_zip.sh "$out/subsetpick-$version-win$bits.zip" \
+    "$bits" "build/win$bits/wineprefix"
 done
-for i in 0 1; do
-  bits=$((32 * (i + 1)))
-  status=0
-  wait "${pids[$i]}" || status=$?
-  cat "$logs/zip$bits.log"
-  [[ $status -eq 0 ]] || failed+=("zip$bits")
-done
+wait_logged windows
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "windows: FAILED: ${failed[*]}" >&2
   exit 1
