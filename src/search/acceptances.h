@@ -106,7 +106,8 @@ void lastAcceptances(Queries &queries, const FiniteItems &fi, int32_t shift, Bes
         }
         newest[found++] = u;
         end = u - 1;
-        have = end > 0 && queries.smallestRemainder(end, &stored);
+        // (Not asked once the list is full: a pass for nothing.)
+        have = found < kSlotCount && end > 0 && queries.smallestRemainder(end, &stored);
     }
     for (int32_t i = found - 1; i >= 0; --i) {
         pushAcceptance(state, newest[i] << shift, storedRemainder(fi, newest[i]));

@@ -6,6 +6,8 @@
 #include "search/low_tables.h"
 #include "search/word_queries.h"
 
+#include <cmath>
+
 namespace subsetpick_detail {
 
 // The smallest word of each total for which the pass kept only its high
@@ -100,16 +102,16 @@ int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double ceiling, do
 }
 
 // findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
-// list when the list holds every fitting total in [lowTotal, highTotal] and
-// each of them has its first (forward) or last word inside the word range
-// on the side the query starts from; otherwise the query runs.
+// list for the totals of the range that it holds, when each of them has its
+// first (forward) or last word inside the word range on the side the query
+// starts from; otherwise the query runs.
 bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, uint32_t hi,
                      double lowTotal, double highTotal, bool forward, uint32_t *word)
 {
-    // Every total below the last one of a full list lies below lowTotal.
-    const bool covered = !top.reachedCeiling &&
-                         (top.count < kTopTotals || top.total[kTopTotals - 1] <= lowTotal);
-    if (covered && lo <= hi && lowTotal <= highTotal) {
+    // Every fitting total from the last one of a full list up is listed
+    // (every one, when the list is not full).
+    const double cutOff = top.count < kTopTotals ? -INFINITY : top.total[kTopTotals - 1];
+    if (!top.reachedCeiling && lo <= hi && lowTotal <= highTotal) {
         bool usable = true;
         bool have = false;
         uint32_t best = 0;
@@ -155,7 +157,26 @@ bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, u
                 }
             }
         }
+        if (usable && !(lowTotal < cutOff)) {
+            *word = best;
+            return have;
+        }
+        // The totals of the range under the cut-off are not listed: a search
+        // for them alone, among the words before (forward) or after the best
+        // listed one, which is the answer when that finds none.  (The
+        // search from the end asks for the first word whose remainder rounds
+        // to the float of the smallest, a range that on dense sums reaches a
+        // little under the list's cut-off: tenths beside items of 1e16 and
+        // tiny ones.)
         if (usable) {
+            const double below = std::nextafter(cutOff, -INFINITY);
+            const bool left = !have || (forward ? best > lo : best < hi);
+            if (left && findWord(fi, have && !forward ? best + 1 : lo,
+                                 have && forward ? best - 1 : hi, lowTotal,
+                                 highTotal < below ? highTotal : below, forward, word,
+                                 nullptr) == SearchResult::Found) {
+                return true;
+            }
             *word = best;
             return have;
         }
