@@ -38,6 +38,10 @@ struct InexactTopQuery : TopQuery {
             coversHighPart(word, chosen, sum)) {
             return true;
         }
+        if (aboveParts > 0 && nodeMisses[aboveParts] <= 4 * nodeHits[aboveParts] + 64 &&
+            coversNodeByStretches(k, word, chosen, sum)) {
+            return true;
+        }
         // Where nearly every high part is taken from its ends, the nodes
         // one or two levels above them, which would spare at most four such
         // checks, are not worth their own.
@@ -54,6 +58,11 @@ struct InexactTopQuery : TopQuery {
     // as often as it has been right.
     int32_t partHits = 0;
     int32_t partMisses = 0;
+    // The same for coversNodeByStretches, by the node's height above the
+    // high parts: high up nearly every node straddles a rounding, low down
+    // nearly none.
+    int32_t nodeHits[kGridLevels] = {};
+    int32_t nodeMisses[kGridLevels] = {};
     // The top stretches of the sorted low list whose neighbouring running
     // totals lie less than half of `segmentFloor` apart: up to
     // kTopSegments of them, from the top down, the k-th from rank
@@ -133,22 +142,10 @@ struct InexactTopQuery : TopQuery {
         if (jlo != 0 || jhi != t.bits) {
             return false;  // not every low word allowed: the ends may not be
         }
-        // Every double v in [cutOff, top listed total] has gaps to its
-        // neighbours of 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e,
-        // |v| >= 2^e the smallest magnitude there: they average at least
-        // 3 * 2^(e - 54).
-        const double cutOff = q.total[kTopTotals - 1];
-        const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
-        if (!(nearest >= 0x1p-1000)) {
+        if (!prepareSegments()) {
             return false;
         }
-        if (!(nearest == floorOf)) {
-            floorOf = nearest;
-            const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
-            if (!(gapFloor == segmentFloor)) {
-                findSegments(t, gapFloor);
-            }
-        }
+        const double cutOff = q.total[kTopTotals - 1];
         const HighPart hp(*fi, word, t.bits, sum);
         const LiteralTest<false> reachesCut(hp, cutOff);
         const LiteralTest<true> passesCeiling(hp, q.ceiling);
@@ -248,6 +245,184 @@ struct InexactTopQuery : TopQuery {
         }
         ++partHits;
         return true;
+    }
+
+    // The stretches for the list as it is; false when its totals straddle
+    // zero.  Every double v in [cutOff, top listed total] has gaps to its
+    // neighbours of 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e,
+    // |v| >= 2^e the smallest magnitude there: they average at least
+    // 3 * 2^(e - 54).
+    bool prepareSegments()
+    {
+        const TopTotals &q = *list;
+        const double cutOff = q.total[kTopTotals - 1];
+        const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
+        if (!(nearest >= 0x1p-1000)) {
+            return false;
+        }
+        if (!(nearest == floorOf)) {
+            floorOf = nearest;
+            const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
+            if (!(gapFloor == segmentFloor)) {
+                findSegments(*fi->low, gapFloor);
+            }
+        }
+        return true;
+    }
+
+    // Entries from `top` down to `bottom`, consecutive doubles, each with
+    // its last words above `above`: their bits set in *held; false when one
+    // is missing or not so filled.
+    bool takeListed(double top, double bottom, uint32_t above, int32_t *first, uint32_t *held) const
+    {
+        const TopTotals &q = *list;
+        int32_t i = *first;
+        while (i < kTopTotals && q.total[i] > top) {
+            ++i;
+        }
+        *first = i;
+        if (i == kTopTotals || q.total[i] != top) {
+            return false;
+        }
+        for (;; ++i) {
+            if (q.lastCount[i] < kSlotCount || !(q.lastWords[i][kSlotCount - 1] > above)) {
+                return false;
+            }
+            *held |= 1u << i;
+            if (q.total[i] == bottom) {
+                return true;
+            }
+            if (i + 1 == kTopTotals || !nextBelow(q.total[i], q.total[i + 1])) {
+                return false;
+            }
+        }
+    }
+
+    // A node above the high parts, every count allowed below it, whose
+    // totals from each stretch of the low list are the high part's of no
+    // open item: a low running total x of the stretch followed by any of
+    // the open items (the positions from the table's up to k, added first)
+    // lies within [low + N - e, high + P + e], N and P the sums of the open
+    // negative and positive items and e = 2^-46 (|x| + A) their roundings'
+    // bound, A the open magnitudes (as LiteralTest's margins); the chosen
+    // items' additions, monotone, take those ends to bounds of every total
+    // of the stretch below the node.  Where, clipped to the cut-off and the
+    // ceiling, they are the literal totals of the stretch's own ends in the
+    // part of no open item (the node's smallest), that part holds every
+    // double between (one value, or coversHighPart's argument), and the node
+    // no other: where all of them are listed with their last words above
+    // the node's, it only marks that part as holding their smallest words.
+    // The bounds x + N - e and x + P + e grow with x, so the stretches
+    // below one whose high end lies under the cut-off do too.  Beside
+    // 9.96e19 and 1.98e20 the open tenths vanish in their roundings: whole
+    // subtrees of parts are taken at once.
+    SUBSETPICK_NOINLINE bool coversNodeByStretches(int32_t k, uint32_t word, int32_t chosen,
+                                                   double sum)
+    {
+        const LowTables &t = *fi->low;
+        TopTotals &q = *list;
+        if (q.count < kTopTotals) {
+            return false;
+        }
+        const int32_t open = k + 1;
+        int32_t jlo, jhi;
+        openCounts(*fi, open, chosen, &jlo, &jhi);
+        if (jlo != 0 || jhi != open) {
+            return false;
+        }
+        if (!prepareSegments()) {
+            return false;
+        }
+        double negative = 0.0;
+        double positive = 0.0;
+        double magnitude = 0.0;
+        for (int32_t p = t.bits; p <= k; ++p) {
+            const double v = fi->value[p];
+            negative += v < 0.0 ? v : 0.0;
+            positive += v > 0.0 ? v : 0.0;
+            magnitude += std::fabs(v);
+        }
+        const double cutOff = q.total[kTopTotals - 1];
+        const HighPart hp(*fi, word, t.bits, sum);
+        const LiteralTest<false> reachesCut(hp, cutOff);
+        const LiteralTest<true> passesCeiling(hp, q.ceiling);
+        const uint32_t above = word | ((1u << open) - 1u);
+        uint32_t held = 0;
+        int32_t first = 0;
+        int32_t s = 0;
+        while (s < segmentCount) {
+            double lane[kEndLanes];
+            int8_t laneSegment[kEndLanes / 4];
+            int32_t lanes = 0;
+            bool under = false;
+            for (; s < segmentCount && lanes + 4 <= kEndLanes; ++s) {
+                const double low = segmentLow(t, s);
+                const double high = segmentHigh(t, s);
+                const double reach = std::fabs(low) > std::fabs(high) ? std::fabs(low) : std::fabs(high);
+                const double e = (reach + magnitude) * 0x1p-46;
+                const double lowEnd = (low + negative) - e;
+                const double highEnd = (high + positive) + e;
+                if (reachesCut.side(highEnd) < 0) {
+                    under = true;
+                    break;
+                }
+                if (passesCeiling.side(lowEnd) > 0) {
+                    continue;
+                }
+                laneSegment[lanes / 4] = static_cast<int8_t>(s);
+                lane[lanes++] = lowEnd;
+                lane[lanes++] = low;
+                lane[lanes++] = high;
+                lane[lanes++] = highEnd;
+            }
+            if (lanes > 0) {
+                formLanes(hp, lane, lanes);
+            }
+            for (int32_t l = 0; l < lanes; l += 4) {
+                const double top = lane[l + 3] < q.ceiling ? lane[l + 3] : q.ceiling;
+                const double bottom = lane[l] > cutOff ? lane[l] : cutOff;
+                if (!(bottom <= top)) {
+                    continue;
+                }
+                // What the node may reach there, the high part of no open
+                // item must reach itself, from end to end.
+                const double partTop = lane[l + 2] < q.ceiling ? lane[l + 2] : q.ceiling;
+                const double partBottom = lane[l + 1] > cutOff ? lane[l + 1] : cutOff;
+                const int32_t seg = laneSegment[l / 4];
+                if (!(partTop == top && partBottom == bottom) ||
+                    (lane[l + 1] != lane[l + 2] && !meetsEveryDouble(seg, word, chosen, sum)) ||
+                    !takeListed(top, bottom, above, &first, &held)) {
+                    return missedNode(open - t.bits);
+                }
+            }
+            if (under) {
+                break;
+            }
+            if (s == segmentCount && segmentBelow >= 0) {
+                const double x = t.sorted[segmentBelow];
+                const double highEnd = (x + positive) + (std::fabs(x) + magnitude) * 0x1p-46;
+                if (reachesCut(highEnd)) {
+                    return missedNode(open - t.bits);
+                }
+            }
+        }
+        for (int32_t i = 0; i < kTopTotals; ++i) {
+            if ((held >> i) & 1u) {
+                if (word < q.word[i]) {
+                    q.word[i] = word;
+                    q.wordInPart[i] = true;
+                }
+                q.moreWords[i] = true;
+            }
+        }
+        ++nodeHits[open - t.bits];
+        return true;
+    }
+
+    bool missedNode(int32_t height)
+    {
+        ++nodeMisses[height];
+        return false;
     }
 
     // Whether the part's chains of neighbouring ranks of stretch s, before
