@@ -38,7 +38,11 @@ struct InexactTopQuery : TopQuery {
             coversHighPart(word, chosen, sum)) {
             return true;
         }
-        if (aboveParts > 0 && nodeMisses[aboveParts] <= 4 * nodeHits[aboveParts] + 64 &&
+        // Nodes are tried once the parts are taken from their stretches,
+        // and at each height as often as they have been right there: where
+        // the open items do not vanish in the roundings every one fails.
+        if (aboveParts > 0 && partHits > 4 * partMisses + 16 &&
+            nodeMisses[aboveParts] <= 4 * nodeHits[aboveParts] + 8 &&
             coversNodeByStretches(k, word, chosen, sum)) {
             return true;
         }
