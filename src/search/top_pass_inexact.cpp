@@ -304,22 +304,22 @@ struct InexactTopQuery : TopQuery {
 
     // A node above the high parts, every count allowed below it, whose
     // totals from each stretch of the low list are the high part's of no
-    // open item: a low running total x of the stretch followed by any of
-    // the open items (the positions from the table's up to k, added first)
-    // lies within [low + N - e, high + P + e], N and P the sums of the open
-    // negative and positive items and e = 2^-46 (|x| + A) their roundings'
-    // bound, A the open magnitudes (as LiteralTest's margins); the chosen
-    // items' additions, monotone, take those ends to bounds of every total
-    // of the stretch below the node.  Where, clipped to the cut-off and the
-    // ceiling, they are the literal totals of the stretch's own ends in the
-    // part of no open item (the node's smallest), that part holds every
-    // double between (one value, or coversHighPart's argument), and the node
-    // no other: where all of them are listed with their last words above
-    // the node's, it only marks that part as holding their smallest words.
-    // The bounds x + N - e and x + P + e grow with x, so the stretches
-    // below one whose high end lies under the cut-off do too.  Beside
-    // 9.96e19 and 1.98e20 the open tenths vanish in their roundings: whole
-    // subtrees of parts are taken at once.
+    // open item.  A word below the node adds to its low running total some
+    // of the open items (the positions from the table's up to k, added
+    // first) and then the chosen ones; every addition is monotone, so over
+    // a stretch its totals lie between those of the stretch's low end
+    // followed by all the negative open items and of its high end followed
+    // by all the positive ones (openEnds), both formed exactly.  Where,
+    // clipped to the cut-off and the ceiling, they are the literal totals
+    // of the stretch's own ends in the part of no open item (the node's
+    // smallest), that part holds every double between (one value, or
+    // coversHighPart's argument), and the node no other: where all of them
+    // are listed with their last words above the node's, the node only
+    // marks that part as holding their smallest words.  The highest totals
+    // grow with the low running total, so the stretches below one whose
+    // highest lies under the cut-off do too.  Beside 9.96e19 and 1.98e20
+    // the open tenths vanish in the roundings, and beside 1e16 a tenth or
+    // two: whole subtrees of parts are taken at once.
     SUBSETPICK_NOINLINE bool coversNodeByStretches(int32_t k, uint32_t word, int32_t chosen,
                                                    double sum)
     {
@@ -337,15 +337,6 @@ struct InexactTopQuery : TopQuery {
         if (!prepareSegments()) {
             return false;
         }
-        double negative = 0.0;
-        double positive = 0.0;
-        double magnitude = 0.0;
-        for (int32_t p = t.bits; p <= k; ++p) {
-            const double v = fi->value[p];
-            negative += v < 0.0 ? v : 0.0;
-            positive += v > 0.0 ? v : 0.0;
-            magnitude += std::fabs(v);
-        }
         const double cutOff = q.total[kTopTotals - 1];
         const HighPart hp(*fi, word, t.bits, sum);
         const LiteralTest<false> reachesCut(hp, cutOff);
@@ -362,10 +353,8 @@ struct InexactTopQuery : TopQuery {
             for (; s < segmentCount && lanes + 4 <= kEndLanes; ++s) {
                 const double low = segmentLow(t, s);
                 const double high = segmentHigh(t, s);
-                const double reach = std::fabs(low) > std::fabs(high) ? std::fabs(low) : std::fabs(high);
-                const double e = (reach + magnitude) * 0x1p-46;
-                const double lowEnd = (low + negative) - e;
-                const double highEnd = (high + positive) + e;
+                double lowEnd, highEnd;
+                openEnds(low, high, k, &lowEnd, &highEnd);
                 if (reachesCut.side(highEnd) < 0) {
                     under = true;
                     break;
@@ -404,7 +393,8 @@ struct InexactTopQuery : TopQuery {
             }
             if (s == segmentCount && segmentBelow >= 0) {
                 const double x = t.sorted[segmentBelow];
-                const double highEnd = (x + positive) + (std::fabs(x) + magnitude) * 0x1p-46;
+                double lowEnd, highEnd;
+                openEnds(x, x, k, &lowEnd, &highEnd);
                 if (reachesCut(highEnd)) {
                     return missedNode(open - t.bits);
                 }
@@ -421,6 +411,28 @@ struct InexactTopQuery : TopQuery {
         }
         ++nodeHits[open - t.bits];
         return true;
+    }
+
+    // The lowest and the highest running totals that the open items, the
+    // positions from the table's up to k, can make of a low running total
+    // from `low` to `high`, each exactly: `low` followed by the negative
+    // ones, `high` by the positive ones, in the walk's order.  (Each rounded
+    // addition is monotone, so adding a negative item never raises what
+    // the later additions make, nor a positive one lowers it.)
+    void openEnds(double low, double high, int32_t k, double *lowEnd, double *highEnd) const
+    {
+        double a = low;
+        double b = high;
+        for (int32_t p = fi->low->bits; p <= k; ++p) {
+            const double v = fi->value[p];
+            if (v < 0.0) {
+                a += v;
+            } else if (v > 0.0) {
+                b += v;
+            }
+        }
+        *lowEnd = a;
+        *highEnd = b;
     }
 
     bool missedNode(int32_t height)
