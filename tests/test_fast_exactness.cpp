@@ -633,6 +633,14 @@ const std::vector<AgainstWalk> &rows()
           9.0957244e-13f, 7.2137263e-10f, 0.1f, 0.2f, 0.6f, 0.8f, 1.2f, 1.4f, 1.7f, 2.1f, 2.3f,
           3.0f, 1.0077658e17f, 1.0077658e17f, 0.0f},
          2.01551356e17f},
+        // Beside -1e16 the low totals that hold it are runs of one value,
+        // two apart, a stretch each, below the tenths' and -2.2e9's: the
+        // parts with both 1e16 reach the list from a dozen of them.
+        {"21 items, tenths beside -1e16, -2.2e9 and two 1e16: totals from runs of one low total",
+         {-1.00451586e16f, -2.16939366e9f, -2.7f, -2.7f, -2.58f, -1.7f, -1.3f, -0.6f, -0.2f,
+          -0.19998598f, -0.19998598f, -0.09998599f, 0.09998599f, 0.2f, 0.4f, 0.4f, 0.45f, 0.8f,
+          1.5f, 1.00451586e16f, 1.00451586e16f, 0.0f},
+         2.00423661e16f},
         // At the lowered sizes -1.4, -0.5 and -0.3 are high items: the parts
         // without them come later in the walk and reach totals not listed yet.
         {"negative tenths above the low table beside 2.0007e16: later parts with larger totals",

@@ -30,10 +30,21 @@ uint32_t onesBelow(int32_t top, int32_t bits)
 // matter: from the last run down, so that the runs of the largest values
 // are fixed first.  t and the bounds of the runs below are sums of disjoint
 // items, so each sum is exact and the margin is zero.
+//
+// Most searches over count vectors spend their time in this recursion: it
+// starts on a cache line of its own, so that where its loop falls does not
+// move with every change elsewhere in the library (a fifth of the time of
+// a search over tenths).
+#if defined(__GNUC__) || defined(__clang__)
+#define SUBSETPICK_LINE_ALIGNED __attribute__((aligned(64)))
+#else
+#define SUBSETPICK_LINE_ALIGNED
+#endif
 template <bool Down, typename Visit>
-void forEachVectorFrom(const RunView &view, int32_t run, double total, int32_t count,
-                       int32_t open, int32_t *takes, const double *low, const double *high,
-                       Visit &visit)
+SUBSETPICK_LINE_ALIGNED void forEachVectorFrom(const RunView &view, int32_t run, double total,
+                                               int32_t count, int32_t open, int32_t *takes,
+                                               const double *low, const double *high,
+                                               Visit &visit)
 {
     if (Down ? run < 0 : run == view.runCount) {
         if (count > 0) {

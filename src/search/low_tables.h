@@ -215,6 +215,16 @@ struct LiteralTest {
         const double total = hp->literal(low);
         return Strict ? total > limit : total >= limit;
     }
+    // Where the distance alone places the literal total: -1 below the
+    // limit, 1 above it (both strictly), 0 near it, not placed.
+    int32_t side(double low) const
+    {
+        const double d = low - key;
+        if ((d < 0.0 ? -d : d) > (low < 0.0 ? -low : low) * 0x1p-46 + highMargin) {
+            return d > 0.0 ? 1 : -1;
+        }
+        return 0;
+    }
 };
 
 // The word's total at a rank of the whole sorted list against a limit, as
