@@ -127,6 +127,28 @@ void levelPlaces(const FiniteItems &fi, uint32_t skip, double margin, int32_t pl
         t->gridPlaces[open - t->bits] = static_cast<int8_t>(fewest);
     }
 }
+// The last digits that sums of each level's open items' multiples n =
+// nearbyint(v * 10^d) reach, d the level's places: the same n whose errors
+// the level's bounds hold (itemError).  Each n is an integer (a double, so
+// fmod is exact) and a sum's last digit is that of its terms' digits'
+// sum; items of `skip` are left out, as from the bounds.
+void levelDigits(const FiniteItems &fi, uint32_t skip, LowTables *t)
+{
+    for (int32_t open = t->bits; open <= fi.count; ++open) {
+        const double step = powerOfTen(t->gridPlaces[open - t->bits]);
+        uint32_t reached = 1u;  // the empty sum ends in 0
+        for (int32_t k = 0; k < open && reached != 0x3FFu; ++k) {
+            if (((skip >> k) & 1u) != 0) {
+                continue;
+            }
+            double digit = std::fmod(std::nearbyint(fi.value[k] * step), 10.0);
+            digit = digit < 0.0 ? digit + 10.0 : digit;
+            const uint32_t d = static_cast<uint32_t>(digit);
+            reached = (reached | (reached << d) | (reached >> (10 - d))) & 0x3FFu;
+        }
+        t->gridDigits[open - t->bits] = static_cast<uint16_t>(reached);
+    }
+}
 
 // The bounds over the items but those of `skip`, whose errors and
 // magnitudes they leave out; `viewMargin` stands for fi.margin (the
@@ -183,6 +205,7 @@ bool gridBoundsWithout(const FiniteItems &fi, uint32_t skip, double viewMargin, 
     t->gridUnit = unit;
     t->gridScale = scale;
     levelPlaces(fi, skip, margin, places, t);
+    levelDigits(fi, skip, t);
     return true;
 }
 
@@ -283,8 +306,26 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uin
     const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) * step;
     const double y = (high - sum - static_cast<double>(t.gridLow[level]) * t.gridUnit) * step;
     constexpr double kSlack = 0x1p-40;
-    return std::ceil(x - kSlack * (std::fabs(x) + 1.0)) >
-           std::floor(y + kSlack * (std::fabs(y) + 1.0));
+    const double first = std::ceil(x - kSlack * (std::fabs(x) + 1.0));
+    const double last = std::floor(y + kSlack * (std::fabs(y) + 1.0));
+    if (first > last) {
+        return true;
+    }
+    // Fewer than ten multiples: each one's last digit must be one the open
+    // items' sums end in (a range of ten or more holds every digit).
+    const uint32_t digits = t.gridDigits[level];
+    if (digits == 0x3FFu || !(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
+        return false;
+    }
+    const int64_t from = static_cast<int64_t>(first);
+    const int64_t to = static_cast<int64_t>(last);
+    for (int64_t n = from; n <= to; ++n) {
+        const int64_t digit = ((n % 10) + 10) % 10;
+        if (((digits >> digit) & 1u) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void buildLowTables(const FiniteItems &fi, LowTables *t)

@@ -68,6 +68,9 @@ struct LowTables {
     double gridScale;
     double gridUnit;
     uint16_t bucketStart[kBuckets + 1];
+    // For each level, the last decimal digits (bit j: j) of the sums of its
+    // open items' multiples of the level's step (gridExcludes).
+    uint16_t gridDigits[kGridLevels];
     int8_t gridLow[kGridLevels];
     int8_t gridHigh[kGridLevels];
     int8_t gridPlaces[kGridLevels];  // d of the level's step 10^-d (gridScale's d or fewer)
@@ -439,6 +442,12 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
 // hold no huge item and its open huge items have one sign with the range on
 // the near side of half their smallest magnitude: every word below it that
 // holds one lies beyond that half (low_tables.cpp), outside the range.
+// The multiple must also be one that the open items can add up to: its
+// last decimal digit is that of a sum of their own multiples n (each
+// item's, v = n / 10^d + e), and where a few items have more places than
+// the rest (two cents among tenths) those sums end in few digits, so a
+// range about 42.42 leaves out every node whose open items hold tenths
+// only, and the chosen ones no cents.
 // (The arithmetic is out of line, so that the frames of the walk that
 // inline the test stay as small as without it.)
 bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word, double sum, double low,
