@@ -127,26 +127,35 @@ void levelPlaces(const FiniteItems &fi, uint32_t skip, double margin, int32_t pl
         t->gridPlaces[open - t->bits] = static_cast<int8_t>(fewest);
     }
 }
+
 // The last digits that sums of each level's open items' multiples n =
 // nearbyint(v * 10^d) reach, d the level's places: the same n whose errors
 // the level's bounds hold (itemError).  Each n is an integer (a double, so
 // fmod is exact) and a sum's last digit is that of its terms' digits'
-// sum; items of `skip` are left out, as from the bounds.
+// sum; items of `skip` are left out, as from the bounds.  The same of the
+// items above each level only tells gridMayExclude where to ask.
+uint32_t sumDigits(const FiniteItems &fi, uint32_t skip, int32_t from, int32_t to, double step)
+{
+    uint32_t reached = 1u;  // the empty sum ends in 0
+    for (int32_t k = from; k < to && reached != 0x3FFu; ++k) {
+        if (((skip >> k) & 1u) != 0) {
+            continue;
+        }
+        double digit = std::fmod(std::nearbyint(fi.value[k] * step), 10.0);
+        digit = digit < 0.0 ? digit + 10.0 : digit;
+        const uint32_t d = static_cast<uint32_t>(digit);
+        reached = (reached | (reached << d) | (reached >> (10 - d))) & 0x3FFu;
+    }
+    return reached;
+}
+
 void levelDigits(const FiniteItems &fi, uint32_t skip, LowTables *t)
 {
     for (int32_t open = t->bits; open <= fi.count; ++open) {
         const double step = powerOfTen(t->gridPlaces[open - t->bits]);
-        uint32_t reached = 1u;  // the empty sum ends in 0
-        for (int32_t k = 0; k < open && reached != 0x3FFu; ++k) {
-            if (((skip >> k) & 1u) != 0) {
-                continue;
-            }
-            double digit = std::fmod(std::nearbyint(fi.value[k] * step), 10.0);
-            digit = digit < 0.0 ? digit + 10.0 : digit;
-            const uint32_t d = static_cast<uint32_t>(digit);
-            reached = (reached | (reached << d) | (reached >> (10 - d))) & 0x3FFu;
-        }
-        t->gridDigits[open - t->bits] = static_cast<uint16_t>(reached);
+        t->gridDigits[open - t->bits] = static_cast<uint16_t>(sumDigits(fi, skip, 0, open, step));
+        t->gridDigitsAbove[open - t->bits] =
+            static_cast<uint16_t>(sumDigits(fi, skip, open, fi.count, step));
     }
 }
 
@@ -254,18 +263,19 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
 
 }  // namespace
 
-bool gridMayExclude(const FiniteItems &fi, double low, double high)
+uint32_t gridMayExclude(const FiniteItems &fi, double low, double high)
 {
     const LowTables *t = fi.low;
     if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
-        return false;
+        return 0;
     }
+    const uint32_t every = 0xFFFFFFFFu;
     // Beside huge items a range out to half of them (a target near 2e9 of
     // 2e9 and -1.05e9s) is wanted of words that hold them, which the bounds
     // leave to the other tests; the grid's test would only cost.
     if ((t->gridHugeBelow | t->gridHugeAbove) != 0 &&
         !(low > -t->gridHugeHalf && high < t->gridHugeHalf)) {
-        return false;
+        return 0;
     }
     // Every word's errors lie within the bounds of the whole view; and a
     // level on a coarser step than the view's may leave out nodes where the
@@ -282,10 +292,46 @@ bool gridMayExclude(const FiniteItems &fi, double low, double high)
         // A margin, so that a rounding of the products only keeps the test on.
         if (!(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
               std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)))) {
-            return true;
+            return every;
         }
     }
-    return false;
+    // A range about a multiple still leaves out the nodes whose open items
+    // cannot end their sum in the digit the multiple's less the chosen
+    // items' leaves.  The multiples within the widest bounds, each level's
+    // step asked with its own: a level the digits cannot help is not asked.
+    uint32_t levels = 0;
+    for (int32_t level = top; level >= 0; --level) {
+        const uint32_t open = t->gridDigits[level];
+        if (open == 0x3FFu) {
+            continue;
+        }
+        const double step = powerOfTen(t->gridPlaces[level]);
+        const double first =
+            std::ceil((low - static_cast<double>(t->gridHigh[top]) * t->gridUnit) * step);
+        const double last =
+            std::floor((high - static_cast<double>(t->gridLow[top]) * t->gridUnit) * step);
+        if (!(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
+            continue;  // every digit wanted: a node's test asks none either
+        }
+        const int64_t from = static_cast<int64_t>(first);
+        uint32_t wanted = 0;  // the multiples' digits
+        for (int64_t n = from; n <= static_cast<int64_t>(last); ++n) {
+            wanted |= 1u << static_cast<uint32_t>(((n % 10) + 10) % 10);
+        }
+        // A chosen sum ending in c wants an open sum ending in w - c.
+        const uint32_t above = t->gridDigitsAbove[level];
+        for (uint32_t c = 0; c < 10; ++c) {
+            if (((above >> c) & 1u) == 0) {
+                continue;
+            }
+            const uint32_t shifted = ((wanted >> c) | (wanted << (10 - c))) & 0x3FFu;
+            if ((shifted & ~open) != 0) {
+                levels |= 1u << level;
+                break;
+            }
+        }
+    }
+    return levels;
 }
 
 SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word,
@@ -317,15 +363,13 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uin
     if (digits == 0x3FFu || !(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
         return false;
     }
+    // The multiples' digits run on from the first's, round past 9.
     const int64_t from = static_cast<int64_t>(first);
-    const int64_t to = static_cast<int64_t>(last);
-    for (int64_t n = from; n <= to; ++n) {
-        const int64_t digit = ((n % 10) + 10) % 10;
-        if (((digits >> digit) & 1u) != 0) {
-            return false;
-        }
-    }
-    return true;
+    const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
+    const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
+    uint32_t wanted = ((1u << count) - 1u) << digit;
+    wanted = (wanted | (wanted >> 10)) & 0x3FFu;
+    return (digits & wanted) == 0;
 }
 
 void buildLowTables(const FiniteItems &fi, LowTables *t)

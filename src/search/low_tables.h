@@ -71,6 +71,7 @@ struct LowTables {
     // For each level, the last decimal digits (bit j: j) of the sums of its
     // open items' multiples of the level's step (gridExcludes).
     uint16_t gridDigits[kGridLevels];
+    uint16_t gridDigitsAbove[kGridLevels];  // the same of the items above them
     int8_t gridLow[kGridLevels];
     int8_t gridHigh[kGridLevels];
     int8_t gridPlaces[kGridLevels];  // d of the level's step 10^-d (gridScale's d or fewer)
@@ -453,19 +454,23 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
 bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word, double sum, double low,
                        double high);
 
-// Whether the grid may leave out any node of a query for [low, high]: not
-// when the range holds a whole band of errors about one multiple of 10^-d,
-// which every node reaching that multiple reaches (a query for totals near
-// 16.85 among cents); then the test only costs, at every node.
-bool gridMayExclude(const FiniteItems &fi, double low, double high);
+// The levels (bit open - bits) at which the grid may leave out a node of a
+// query for [low, high]; 0: none.  Where the range holds a whole band of
+// errors about one multiple of 10^-d, which every node reaching that
+// multiple reaches (a query for totals near 16.85 among cents), only the
+// levels where some sum of the items above them ends in a digit that, taken
+// from the multiple's, leaves one the open items' sums never end in; at the
+// others the test only costs, at every node.
+uint32_t gridMayExclude(const FiniteItems &fi, double low, double high);
 
 // Asked only two levels above the high parts and higher: a node left out
 // there spares four high parts or more, while the test asked of every node
 // cost a third of some walks (cents with micro items beside them).
-inline bool gridExcludes(const LowTables *t, int32_t open, uint32_t word, double sum, double low,
-                         double high)
+inline bool gridExcludes(const LowTables *t, uint32_t levels, int32_t open, uint32_t word,
+                         double sum, double low, double high)
 {
     return t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
+           ((levels >> (open - t->bits)) & 1u) != 0 &&
            gridExcludesRange(*t, open, word, sum, low, high);
 }
 
