@@ -261,55 +261,23 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
     }
 }
 
-}  // namespace
-
-uint32_t gridMayExclude(const FiniteItems &fi, double low, double high)
+// The levels at which a node's open items may fail to end their sum in the
+// digit that a multiple of the range, less the chosen items' sum, leaves
+// (gridMayExclude): the multiples within the widest bounds, each level's
+// step asked with its own.
+uint64_t gridDigitLevels(const LowTables &t, int32_t top, double low, double high)
 {
-    const LowTables *t = fi.low;
-    if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
-        return 0;
-    }
-    const uint32_t every = 0xFFFFFFFFu;
-    // Beside huge items a range out to half of them (a target near 2e9 of
-    // 2e9 and -1.05e9s) is wanted of words that hold them, which the bounds
-    // leave to the other tests; the grid's test would only cost.
-    if ((t->gridHugeBelow | t->gridHugeAbove) != 0 &&
-        !(low > -t->gridHugeHalf && high < t->gridHugeHalf)) {
-        return 0;
-    }
-    // Every word's errors lie within the bounds of the whole view; and a
-    // level on a coarser step than the view's may leave out nodes where the
-    // view's step does not (each step asked with its highest level's
-    // bounds, the widest of its levels).
-    const int32_t top = fi.count - t->bits;
+    uint64_t levels = 0;
     for (int32_t level = top; level >= 0; --level) {
-        if (level != top && t->gridPlaces[level] == t->gridPlaces[level + 1]) {
-            continue;
-        }
-        const double step = powerOfTen(t->gridPlaces[level]);
-        const double first = (low - static_cast<double>(t->gridLow[level]) * t->gridUnit) * step;
-        const double last = (high - static_cast<double>(t->gridHigh[level]) * t->gridUnit) * step;
-        // A margin, so that a rounding of the products only keeps the test on.
-        if (!(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
-              std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)))) {
-            return every;
-        }
-    }
-    // A range about a multiple still leaves out the nodes whose open items
-    // cannot end their sum in the digit the multiple's less the chosen
-    // items' leaves.  The multiples within the widest bounds, each level's
-    // step asked with its own: a level the digits cannot help is not asked.
-    uint32_t levels = 0;
-    for (int32_t level = top; level >= 0; --level) {
-        const uint32_t open = t->gridDigits[level];
+        const uint32_t open = t.gridDigits[level];
         if (open == 0x3FFu) {
             continue;
         }
-        const double step = powerOfTen(t->gridPlaces[level]);
+        const double step = powerOfTen(t.gridPlaces[level]);
         const double first =
-            std::ceil((low - static_cast<double>(t->gridHigh[top]) * t->gridUnit) * step);
+            std::ceil((low - static_cast<double>(t.gridHigh[top]) * t.gridUnit) * step);
         const double last =
-            std::floor((high - static_cast<double>(t->gridLow[top]) * t->gridUnit) * step);
+            std::floor((high - static_cast<double>(t.gridLow[top]) * t.gridUnit) * step);
         if (!(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
             continue;  // every digit wanted: a node's test asks none either
         }
@@ -319,7 +287,7 @@ uint32_t gridMayExclude(const FiniteItems &fi, double low, double high)
             wanted |= 1u << static_cast<uint32_t>(((n % 10) + 10) % 10);
         }
         // A chosen sum ending in c wants an open sum ending in w - c.
-        const uint32_t above = t->gridDigitsAbove[level];
+        const uint32_t above = t.gridDigitsAbove[level];
         for (uint32_t c = 0; c < 10; ++c) {
             if (((above >> c) & 1u) == 0) {
                 continue;
@@ -334,8 +302,45 @@ uint32_t gridMayExclude(const FiniteItems &fi, double low, double high)
     return levels;
 }
 
+}  // namespace
+
+uint64_t gridMayExclude(const FiniteItems &fi, double low, double high)
+{
+    const LowTables *t = fi.low;
+    if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
+        return 0;
+    }
+    // Beside huge items a range out to half of them (a target near 2e9 of
+    // 2e9 and -1.05e9s) is wanted of words that hold them, which the bounds
+    // leave to the other tests; the grid's test would only cost.
+    if ((t->gridHugeBelow | t->gridHugeAbove) != 0 &&
+        !(low > -t->gridHugeHalf && high < t->gridHugeHalf)) {
+        return 0;
+    }
+    // Every word's errors lie within the bounds of the whole view; and a
+    // level on a coarser step than the view's may leave out nodes where the
+    // view's step does not (each step asked with its highest level's
+    // bounds, the widest of its levels).
+    const int32_t top = fi.count - t->bits;
+    const uint64_t digitLevels = gridDigitLevels(*t, top, low, high);
+    for (int32_t level = top; level >= 0; --level) {
+        if (level != top && t->gridPlaces[level] == t->gridPlaces[level + 1]) {
+            continue;
+        }
+        const double step = powerOfTen(t->gridPlaces[level]);
+        const double first = (low - static_cast<double>(t->gridLow[level]) * t->gridUnit) * step;
+        const double last = (high - static_cast<double>(t->gridHigh[level]) * t->gridUnit) * step;
+        // A margin, so that a rounding of the products only keeps the test on.
+        if (!(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
+              std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)))) {
+            return 0xFFFFFFFFu | digitLevels << 32;
+        }
+    }
+    return digitLevels | digitLevels << 32;
+}
+
 SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word,
-                                           double sum, double low, double high)
+                                           double sum, double low, double high, bool digitsToo)
 {
     if ((t.gridHugeBelow | t.gridHugeAbove) != 0) {
         const uint32_t openWords = open >= 32 ? 0xFFFFFFFFu : (1u << open) - 1u;
@@ -360,7 +365,7 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uin
     // Fewer than ten multiples: each one's last digit must be one the open
     // items' sums end in (a range of ten or more holds every digit).
     const uint32_t digits = t.gridDigits[level];
-    if (digits == 0x3FFu || !(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
+    if (!digitsToo || digits == 0x3FFu || !(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
         return false;
     }
     // The multiples' digits run on from the first's, round past 9.

@@ -452,26 +452,28 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
 // (The arithmetic is out of line, so that the frames of the walk that
 // inline the test stay as small as without it.)
 bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word, double sum, double low,
-                       double high);
+                       double high, bool digits);
 
 // The levels (bit open - bits) at which the grid may leave out a node of a
-// query for [low, high]; 0: none.  Where the range holds a whole band of
-// errors about one multiple of 10^-d, which every node reaching that
-// multiple reaches (a query for totals near 16.85 among cents), only the
+// query for [low, high], and (the same bit 32 higher) those where the last
+// digits may; 0: none.  Where the range holds a whole band of errors about
+// one multiple of 10^-d, which every node reaching that multiple reaches (a
+// query for totals near 16.85 among cents), only the digits may: at the
 // levels where some sum of the items above them ends in a digit that, taken
-// from the multiple's, leaves one the open items' sums never end in; at the
-// others the test only costs, at every node.
-uint32_t gridMayExclude(const FiniteItems &fi, double low, double high);
+// from the multiple's, leaves one the open items' sums never end in.
+// Elsewhere the test only costs, at every node.
+uint64_t gridMayExclude(const FiniteItems &fi, double low, double high);
 
 // Asked only two levels above the high parts and higher: a node left out
 // there spares four high parts or more, while the test asked of every node
 // cost a third of some walks (cents with micro items beside them).
-inline bool gridExcludes(const LowTables *t, uint32_t levels, int32_t open, uint32_t word,
+inline bool gridExcludes(const LowTables *t, uint64_t levels, int32_t open, uint32_t word,
                          double sum, double low, double high)
 {
-    return t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
+    return levels != 0 && t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
            ((levels >> (open - t->bits)) & 1u) != 0 &&
-           gridExcludesRange(*t, open, word, sum, low, high);
+           gridExcludesRange(*t, open, word, sum, low, high,
+                             ((levels >> (32 + open - t->bits)) & 1u) != 0);
 }
 
 // The stretches of the orderings to look at for low counts jlo..jhi: the

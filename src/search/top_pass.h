@@ -52,7 +52,7 @@ struct TopQuery {
     bool probing;        // inexact path, a probe: stop after probeLeft more nodes
     int32_t probeLeft;   // (both in the padding after lookHint)
     double gridFrom = NAN;  // the `from` for which gridLevels was worked out
-    uint32_t gridLevels = 0;
+    uint64_t gridLevels = 0;
     // Inexact path: where the last high part's stretch of each entry
     // started in the whole sorted list, with the entry's total then; and
     // how often that rank was the answer and how often not.

@@ -22,7 +22,7 @@ struct RangeQuery {
     uint16_t lookHint;  // (in the padding after `forward`)
     uint32_t found;
     NodeBudget *budget;  // null: no limit
-    uint32_t gridLevels;  // gridMayExclude for the range
+    uint64_t gridLevels;  // gridMayExclude for the range
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
@@ -277,7 +277,7 @@ struct MaxQuery {
 struct GridMaxQuery : MaxQuery {
     static constexpr bool kCoversNodes = true;
     double gridBest = NAN;  // the best for which gridLevels was worked out
-    uint32_t gridLevels = 0;
+    uint64_t gridLevels = 0;
 
     double above() const { return fi->exact ? best + fi->step : best + slack; }
     bool covers(int32_t k, uint32_t word, int32_t, double sum)
