@@ -339,9 +339,13 @@ uint64_t gridMayExclude(const FiniteItems &fi, double low, double high)
     return digitLevels | digitLevels << 32;
 }
 
-SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word,
-                                           double sum, double low, double high, bool digitsToo)
+SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open,
+                                           uint32_t word, double sum, double low, double high)
 {
+    const int32_t level = open - t.bits;
+    if (((levels >> level) & 1u) == 0) {
+        return false;
+    }
     if ((t.gridHugeBelow | t.gridHugeAbove) != 0) {
         const uint32_t openWords = open >= 32 ? 0xFFFFFFFFu : (1u << open) - 1u;
         const bool openBelow = (t.gridHugeBelow & openWords) != 0;
@@ -352,7 +356,6 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uin
             return false;
         }
     }
-    const int32_t level = open - t.bits;
     const double step = powerOfTen(t.gridPlaces[level]);
     const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) * step;
     const double y = (high - sum - static_cast<double>(t.gridLow[level]) * t.gridUnit) * step;
@@ -365,7 +368,8 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uin
     // Fewer than ten multiples: each one's last digit must be one the open
     // items' sums end in (a range of ten or more holds every digit).
     const uint32_t digits = t.gridDigits[level];
-    if (!digitsToo || digits == 0x3FFu || !(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
+    if (((levels >> (32 + level)) & 1u) == 0 || digits == 0x3FFu || !(last - first < 9.0) ||
+        !(std::fabs(first) < 0x1p52)) {
         return false;
     }
     // The multiples' digits run on from the first's, round past 9.

@@ -451,8 +451,8 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
 // only, and the chosen ones no cents.
 // (The arithmetic is out of line, so that the frames of the walk that
 // inline the test stay as small as without it.)
-bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word, double sum, double low,
-                       double high, bool digits);
+bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open, uint32_t word,
+                       double sum, double low, double high);
 
 // The levels (bit open - bits) at which the grid may leave out a node of a
 // query for [low, high], and (the same bit 32 higher) those where the last
@@ -471,9 +471,7 @@ inline bool gridExcludes(const LowTables *t, uint64_t levels, int32_t open, uint
                          double sum, double low, double high)
 {
     return levels != 0 && t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
-           ((levels >> (open - t->bits)) & 1u) != 0 &&
-           gridExcludesRange(*t, open, word, sum, low, high,
-                             ((levels >> (32 + open - t->bits)) & 1u) != 0);
+           gridExcludesRange(*t, levels, open, word, sum, low, high);
 }
 
 // The stretches of the orderings to look at for low counts jlo..jhi: the
