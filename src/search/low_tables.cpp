@@ -268,23 +268,31 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
 uint64_t gridDigitLevels(const LowTables &t, int32_t top, double low, double high)
 {
     uint64_t levels = 0;
+    int32_t wantedPlaces = -1;  // the places `wanted` was formed for
+    uint32_t wanted = 0;        // the multiples' digits (0x3FF: every one)
     for (int32_t level = top; level >= 0; --level) {
         const uint32_t open = t.gridDigits[level];
         if (open == 0x3FFu) {
             continue;
         }
-        const double step = powerOfTen(t.gridPlaces[level]);
-        const double first =
-            std::ceil((low - static_cast<double>(t.gridHigh[top]) * t.gridUnit) * step);
-        const double last =
-            std::floor((high - static_cast<double>(t.gridLow[top]) * t.gridUnit) * step);
-        if (!(last - first < 9.0) || !(std::fabs(first) < 0x1p52)) {
-            continue;  // every digit wanted: a node's test asks none either
+        if (t.gridPlaces[level] != wantedPlaces) {
+            wantedPlaces = t.gridPlaces[level];
+            const double step = powerOfTen(wantedPlaces);
+            const double first =
+                std::ceil((low - static_cast<double>(t.gridHigh[top]) * t.gridUnit) * step);
+            const double last =
+                std::floor((high - static_cast<double>(t.gridLow[top]) * t.gridUnit) * step);
+            wanted = first <= last ? 0x3FFu : 0u;  // (none: the bounds alone decide)
+            if (first <= last && last - first < 9.0 && std::fabs(first) < 0x1p52) {
+                const int64_t from = static_cast<int64_t>(first);
+                const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
+                const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
+                wanted = ((1u << count) - 1u) << digit;
+                wanted = (wanted | (wanted >> 10)) & 0x3FFu;
+            }
         }
-        const int64_t from = static_cast<int64_t>(first);
-        uint32_t wanted = 0;  // the multiples' digits
-        for (int64_t n = from; n <= static_cast<int64_t>(last); ++n) {
-            wanted |= 1u << static_cast<uint32_t>(((n % 10) + 10) % 10);
+        if (wanted == 0x3FFu || wanted == 0u) {
+            continue;  // every digit wanted: a node's test asks none either
         }
         // A chosen sum ending in c wants an open sum ending in w - c.
         const uint32_t above = t.gridDigitsAbove[level];
