@@ -764,6 +764,28 @@ const std::vector<AgainstWalk> &rows()
                  4.9f, 3.4f},
                 0.0f, 0),
          9.95f},
+        // --- the last digits of the grid's multiples ---
+        // Two cents among tenths: a sum's cents end in 2 only with 26.82 and
+        // without -5.69, in 1 only with -5.69 alone, in 3 only with both.
+        // A node whose open items cannot end its sum in the digit the range
+        // wants (26.82 already left out, say) is left out though its errors
+        // reach the range; each row wants another digit.
+        {"signed tenths, -5.69 and 26.82, target 42.4228: only the words with 26.82",
+         {3.0f, 12.0f, 2.0f, 4.4f, -5.9f, 1.8f, 1.2f, 2.8f, 8.1f, 4.9f, 2.7f, 4.9f, 2.0f, -8.3f,
+          -5.69f, 0.4f, 7.4f, 9.5f, -9.0f, 26.82f, -5.8f, -2.9f, 0.0f},
+         42.4227943f},
+        {"the same, target 15.1328: only the words with both cents",
+         {3.0f, 12.0f, 2.0f, 4.4f, -5.9f, 1.8f, 1.2f, 2.8f, 8.1f, 4.9f, 2.7f, 4.9f, 2.0f, -8.3f,
+          -5.69f, 0.4f, 7.4f, 9.5f, -9.0f, 26.82f, -5.8f, -2.9f, 0.0f},
+         15.1327943f},
+        {"12 items, target 33.0228: the digit at the lowered table size",
+         padded({3.0f, 2.0f, 4.4f, -5.9f, 1.8f, 1.2f, 2.8f, -5.69f, 0.4f, 7.4f, 26.82f, -2.9f},
+                0.0f, 0),
+         33.0227943f},
+        {"12 items, target 3.3128: only the words with -5.69 alone",
+         padded({3.0f, 2.0f, 4.4f, -5.9f, 1.8f, 1.2f, 2.8f, -5.69f, 0.4f, 7.4f, 26.82f, -2.9f},
+                0.0f, 0),
+         3.3127943f},
         // Without 7.4e-12 the tenths have few count vectors, with it too
         // many: each part of the split (7.4e-12 or not) asks the others'
         // vectors, each part with its own ceiling and count window.

@@ -128,6 +128,37 @@ void levelPlaces(const FiniteItems &fi, uint32_t skip, double margin, int32_t pl
     }
 }
 
+// The last digits that sums of each level's open items' multiples n =
+// nearbyint(v * 10^d) reach, d the level's places: the same n whose errors
+// the level's bounds hold (itemError).  Each n is an integer (a double, so
+// fmod is exact) and a sum's last digit is that of its terms' digits'
+// sum; items of `skip` are left out, as from the bounds.  The same of the
+// items above each level only tells gridMayExclude where to ask.
+uint32_t sumDigits(const FiniteItems &fi, uint32_t skip, int32_t from, int32_t to, double step)
+{
+    uint32_t reached = 1u;  // the empty sum ends in 0
+    for (int32_t k = from; k < to && reached != 0x3FFu; ++k) {
+        if (((skip >> k) & 1u) != 0) {
+            continue;
+        }
+        double digit = std::fmod(std::nearbyint(fi.value[k] * step), 10.0);
+        digit = digit < 0.0 ? digit + 10.0 : digit;
+        const uint32_t d = static_cast<uint32_t>(digit);
+        reached = (reached | (reached << d) | (reached >> (10 - d))) & 0x3FFu;
+    }
+    return reached;
+}
+
+void levelDigits(const FiniteItems &fi, uint32_t skip, LowTables *t)
+{
+    for (int32_t open = t->bits; open <= fi.count; ++open) {
+        const double step = powerOfTen(t->gridPlaces[open - t->bits]);
+        t->gridDigits[open - t->bits] = static_cast<uint16_t>(sumDigits(fi, skip, 0, open, step));
+        t->gridDigitsAbove[open - t->bits] =
+            static_cast<uint16_t>(sumDigits(fi, skip, open, fi.count, step));
+    }
+}
+
 // The bounds over the items but those of `skip`, whose errors and
 // magnitudes they leave out; `viewMargin` stands for fi.margin (the
 // literal totals' distance from the exact sums).  False: no grid.
@@ -183,6 +214,7 @@ bool gridBoundsWithout(const FiniteItems &fi, uint32_t skip, double viewMargin, 
     t->gridUnit = unit;
     t->gridScale = scale;
     levelPlaces(fi, skip, margin, places, t);
+    levelDigits(fi, skip, t);
     return true;
 }
 
@@ -229,26 +261,76 @@ void gridBounds(const FiniteItems &fi, LowTables *t)
     }
 }
 
+// The levels at which a node's open items may fail to end their sum in the
+// digit that a multiple of the range, less the chosen items' sum, leaves
+// (gridMayExclude): the multiples within the widest bounds, each level's
+// step asked with its own.
+uint64_t gridDigitLevels(const LowTables &t, int32_t top, double low, double high)
+{
+    uint64_t levels = 0;
+    int32_t wantedPlaces = -1;  // the places `wanted` was formed for
+    uint32_t wanted = 0;        // the multiples' digits (0x3FF: every one)
+    for (int32_t level = top; level >= 0; --level) {
+        const uint32_t open = t.gridDigits[level];
+        if (open == 0x3FFu) {
+            continue;
+        }
+        if (t.gridPlaces[level] != wantedPlaces) {
+            wantedPlaces = t.gridPlaces[level];
+            const double step = powerOfTen(wantedPlaces);
+            const double first =
+                std::ceil((low - static_cast<double>(t.gridHigh[top]) * t.gridUnit) * step);
+            const double last =
+                std::floor((high - static_cast<double>(t.gridLow[top]) * t.gridUnit) * step);
+            wanted = first <= last ? 0x3FFu : 0u;  // (none: the bounds alone decide)
+            if (first <= last && last - first < 9.0 && std::fabs(first) < 0x1p52) {
+                const int64_t from = static_cast<int64_t>(first);
+                const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
+                const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
+                wanted = ((1u << count) - 1u) << digit;
+                wanted = (wanted | (wanted >> 10)) & 0x3FFu;
+            }
+        }
+        if (wanted == 0x3FFu || wanted == 0u) {
+            continue;  // every digit wanted: a node's test asks none either
+        }
+        // A chosen sum ending in c wants an open sum ending in w - c.
+        const uint32_t above = t.gridDigitsAbove[level];
+        for (uint32_t c = 0; c < 10; ++c) {
+            if (((above >> c) & 1u) == 0) {
+                continue;
+            }
+            const uint32_t shifted = ((wanted >> c) | (wanted << (10 - c))) & 0x3FFu;
+            if ((shifted & ~open) != 0) {
+                levels |= 1u << level;
+                break;
+            }
+        }
+    }
+    return levels;
+}
+
 }  // namespace
 
-bool gridMayExclude(const FiniteItems &fi, double low, double high)
+uint64_t gridMayExclude(const FiniteItems &fi, double low, double high)
 {
     const LowTables *t = fi.low;
     if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
-        return false;
+        return 0;
     }
     // Beside huge items a range out to half of them (a target near 2e9 of
     // 2e9 and -1.05e9s) is wanted of words that hold them, which the bounds
     // leave to the other tests; the grid's test would only cost.
     if ((t->gridHugeBelow | t->gridHugeAbove) != 0 &&
         !(low > -t->gridHugeHalf && high < t->gridHugeHalf)) {
-        return false;
+        return 0;
     }
     // Every word's errors lie within the bounds of the whole view; and a
     // level on a coarser step than the view's may leave out nodes where the
     // view's step does not (each step asked with its highest level's
     // bounds, the widest of its levels).
     const int32_t top = fi.count - t->bits;
+    const uint64_t digitLevels = gridDigitLevels(*t, top, low, high);
     for (int32_t level = top; level >= 0; --level) {
         if (level != top && t->gridPlaces[level] == t->gridPlaces[level + 1]) {
             continue;
@@ -259,15 +341,19 @@ bool gridMayExclude(const FiniteItems &fi, double low, double high)
         // A margin, so that a rounding of the products only keeps the test on.
         if (!(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
               std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)))) {
-            return true;
+            return 0xFFFFFFFFu | digitLevels << 32;
         }
     }
-    return false;
+    return digitLevels | digitLevels << 32;
 }
 
-SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word,
-                                           double sum, double low, double high)
+SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open,
+                                           uint32_t word, double sum, double low, double high)
 {
+    const int32_t level = open - t.bits;
+    if (((levels >> level) & 1u) == 0) {
+        return false;
+    }
     if ((t.gridHugeBelow | t.gridHugeAbove) != 0) {
         const uint32_t openWords = open >= 32 ? 0xFFFFFFFFu : (1u << open) - 1u;
         const bool openBelow = (t.gridHugeBelow & openWords) != 0;
@@ -278,13 +364,29 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, int32_t open, uin
             return false;
         }
     }
-    const int32_t level = open - t.bits;
     const double step = powerOfTen(t.gridPlaces[level]);
     const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) * step;
     const double y = (high - sum - static_cast<double>(t.gridLow[level]) * t.gridUnit) * step;
     constexpr double kSlack = 0x1p-40;
-    return std::ceil(x - kSlack * (std::fabs(x) + 1.0)) >
-           std::floor(y + kSlack * (std::fabs(y) + 1.0));
+    const double first = std::ceil(x - kSlack * (std::fabs(x) + 1.0));
+    const double last = std::floor(y + kSlack * (std::fabs(y) + 1.0));
+    if (first > last) {
+        return true;
+    }
+    // Fewer than ten multiples: each one's last digit must be one the open
+    // items' sums end in (a range of ten or more holds every digit).
+    const uint32_t digits = t.gridDigits[level];
+    if (((levels >> (32 + level)) & 1u) == 0 || digits == 0x3FFu || !(last - first < 9.0) ||
+        !(std::fabs(first) < 0x1p52)) {
+        return false;
+    }
+    // The multiples' digits run on from the first's, round past 9.
+    const int64_t from = static_cast<int64_t>(first);
+    const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
+    const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
+    uint32_t wanted = ((1u << count) - 1u) << digit;
+    wanted = (wanted | (wanted >> 10)) & 0x3FFu;
+    return (digits & wanted) == 0;
 }
 
 void buildLowTables(const FiniteItems &fi, LowTables *t)

@@ -68,6 +68,10 @@ struct LowTables {
     double gridScale;
     double gridUnit;
     uint16_t bucketStart[kBuckets + 1];
+    // For each level, the last decimal digits (bit j: j) of the sums of its
+    // open items' multiples of the level's step (gridExcludes).
+    uint16_t gridDigits[kGridLevels];
+    uint16_t gridDigitsAbove[kGridLevels];  // the same of the items above them
     int8_t gridLow[kGridLevels];
     int8_t gridHigh[kGridLevels];
     int8_t gridPlaces[kGridLevels];  // d of the level's step 10^-d (gridScale's d or fewer)
@@ -449,25 +453,35 @@ SUBSETPICK_SEARCH_INLINE int32_t firstNotBelow(const Order &order, int32_t from,
 // hold no huge item and its open huge items have one sign with the range on
 // the near side of half their smallest magnitude: every word below it that
 // holds one lies beyond that half (low_tables.cpp), outside the range.
+// The multiple must also be one that the open items can add up to: its
+// last decimal digit is that of a sum of their own multiples n (each
+// item's, v = n / 10^d + e), and where a few items have more places than
+// the rest (two cents among tenths) those sums end in few digits, so a
+// range about 42.42 leaves out every node whose open items hold tenths
+// only, and the chosen ones no cents.
 // (The arithmetic is out of line, so that the frames of the walk that
 // inline the test stay as small as without it.)
-bool gridExcludesRange(const LowTables &t, int32_t open, uint32_t word, double sum, double low,
-                       double high);
+bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open, uint32_t word,
+                       double sum, double low, double high);
 
-// Whether the grid may leave out any node of a query for [low, high]: not
-// when the range holds a whole band of errors about one multiple of 10^-d,
-// which every node reaching that multiple reaches (a query for totals near
-// 16.85 among cents); then the test only costs, at every node.
-bool gridMayExclude(const FiniteItems &fi, double low, double high);
+// The levels (bit open - bits) at which the grid may leave out a node of a
+// query for [low, high], and (the same bit 32 higher) those where the last
+// digits may; 0: none.  Where the range holds a whole band of errors about
+// one multiple of 10^-d, which every node reaching that multiple reaches (a
+// query for totals near 16.85 among cents), only the digits may: at the
+// levels where some sum of the items above them ends in a digit that, taken
+// from the multiple's, leaves one the open items' sums never end in.
+// Elsewhere the test only costs, at every node.
+uint64_t gridMayExclude(const FiniteItems &fi, double low, double high);
 
 // Asked only two levels above the high parts and higher: a node left out
 // there spares four high parts or more, while the test asked of every node
 // cost a third of some walks (cents with micro items beside them).
-inline bool gridExcludes(const LowTables *t, int32_t open, uint32_t word, double sum, double low,
-                         double high)
+inline bool gridExcludes(const LowTables *t, uint64_t levels, int32_t open, uint32_t word,
+                         double sum, double low, double high)
 {
-    return t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
-           gridExcludesRange(*t, open, word, sum, low, high);
+    return levels != 0 && t != nullptr && t->gridScale > 0.0 && open >= t->bits + 2 &&
+           gridExcludesRange(*t, levels, open, word, sum, low, high);
 }
 
 // The stretches of the orderings to look at for low counts jlo..jhi: the

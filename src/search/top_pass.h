@@ -51,8 +51,8 @@ struct TopQuery {
     uint16_t lookHint;
     bool probing;        // inexact path, a probe: stop after probeLeft more nodes
     int32_t probeLeft;   // (both in the padding after lookHint)
-    double gridFrom = NAN;  // the `from` for which gridOn was worked out
-    bool gridOn = false;
+    double gridFrom = NAN;  // the `from` for which gridLevels was worked out
+    uint64_t gridLevels = 0;
     // Inexact path: where the last high part's stretch of each entry
     // started in the whole sorted list, with the entry's total then; and
     // how often that rank was the answer and how often not.
@@ -76,9 +76,9 @@ struct TopQuery {
     {
         if (!(from == gridFrom)) {
             gridFrom = from;
-            gridOn = gridMayExclude(*fi, from, list->ceiling);
+            gridLevels = gridMayExclude(*fi, from, list->ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, word, sum, from, list->ceiling);
+        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, from, list->ceiling);
     }
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is

@@ -540,9 +540,9 @@ struct InexactTopQuery : TopQuery {
         const double cutOff = q.total[kTopTotals - 1];
         if (!(cutOff == gridFrom)) {
             gridFrom = cutOff;
-            gridOn = gridMayExclude(*fi, cutOff, q.ceiling);
+            gridLevels = gridMayExclude(*fi, cutOff, q.ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, word, sum, cutOff, q.ceiling);
+        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, cutOff, q.ceiling);
     }
     SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum)
     {

@@ -22,7 +22,7 @@ struct RangeQuery {
     uint16_t lookHint;  // (in the padding after `forward`)
     uint32_t found;
     NodeBudget *budget;  // null: no limit
-    bool gridOn;         // gridMayExclude for the range
+    uint64_t gridLevels;  // gridMayExclude for the range
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
@@ -45,7 +45,7 @@ struct RangeQuery {
     // nodes whose bounds straddle it.
     bool covers(int32_t k, uint32_t word, int32_t, double sum) const
     {
-        return gridOn && gridExcludes(fi->low, k + 1, word, sum, lowTotal, highTotal);
+        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal);
     }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
@@ -276,8 +276,8 @@ struct MaxQuery {
 // one, the deepest, keeps its frames.
 struct GridMaxQuery : MaxQuery {
     static constexpr bool kCoversNodes = true;
-    double gridBest = NAN;  // the best for which gridOn was worked out
-    bool gridOn = false;
+    double gridBest = NAN;  // the best for which gridLevels was worked out
+    uint64_t gridLevels = 0;
 
     double above() const { return fi->exact ? best + fi->step : best + slack; }
     bool covers(int32_t k, uint32_t word, int32_t, double sum)
@@ -287,9 +287,9 @@ struct GridMaxQuery : MaxQuery {
         }
         if (!(best == gridBest)) {
             gridBest = best;
-            gridOn = gridMayExclude(*fi, above(), ceiling);
+            gridLevels = gridMayExclude(*fi, above(), ceiling);
         }
-        return gridOn && gridExcludes(fi->low, k + 1, word, sum, above(), ceiling);
+        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, above(), ceiling);
     }
 };
 
