@@ -158,6 +158,11 @@ constexpr int64_t kLiteralWalkBudget = SUBSETPICK_FAST_LITERAL_WALK_BUDGET;
 // floats its bands leave open (2^(n-1) of them at least).
 constexpr int32_t kRemainderQueries = 16;
 
+// Most items off the others' coarser grid whose subset sums the exact
+// totals are snapped to (2^3 residues), and the residues kept.
+constexpr int32_t kMaxOffGridItems = 3;
+constexpr int32_t kMaxResidues = 1 << kMaxOffGridItems;
+
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
 
 // Decimal places tried for the grid of the amounts (low_tables.h), and its
