@@ -265,61 +265,84 @@ static int64_t floorMod(int64_t a, int64_t m)
 }
 
 // Exact path: a coarser grid that all but a few items lie on.  In units of
-// 2^lowest (integers below 2^51) let D be the greatest common divisor of the
-// items whose lowest bit is at least 2^e, all but at most kMaxOffGridItems
-// of them.  A total is the exact sum of its items: a multiple of D plus the
-// sum of its off-grid items, so congruent modulo D to one of the sums of
-// their subsets.  Of the thresholds e, the one whose residues reach the
-// fewest of the step's multiples is kept, when they leave some out:
-// integers beside 38.75 reach only n and n + 0.75 of the quarters, and a
-// largest total below a ceiling of n + 0.5 is known when n is met.
+// 2^lowest (integers below 2^51) let D be the greatest common divisor of
+// all the items but a few, the off-grid ones.  A total is the exact sum of
+// its items: a multiple of D plus the sum of its off-grid items, so
+// congruent modulo D to one of the sums of their subsets.  The off-grid
+// items tried are the one, two or three with the lowest last bits (any
+// choice is sound; those are the ones a coarser grid leaves out), and the
+// choice whose residues reach the fewest of the step's multiples is kept,
+// when they leave some out: integers beside 38.75 reach only n and
+// n + 0.75 of the quarters, and a largest total below a ceiling of n + 0.5
+// is known when n is met.  One pass of divisions, as for the step.
 static void findResidues(FiniteItems *fi, int lowest)
 {
     fi->residueCount = 0;
     fi->residueModulus = 0;
     fi->residueUnit = std::ldexp(1.0, lowest);
     const int32_t count = fi->count;
-    int64_t units[kMaxItems];
-    int exponent[kMaxItems];
+    // The positions of the lowest last bits, lowest first.
+    int32_t off[kMaxOffGridItems];
+    int offExponent[kMaxOffGridItems];
+    int32_t offCount = 0;
     for (int32_t k = 0; k < count; ++k) {
-        units[k] = static_cast<int64_t>(fi->value[k] / fi->residueUnit);  // exact: below 2^51
-        exponent[k] = fi->value[k] == 0.0 ? 100000 : lowestBitExponent(fi->value[k]);
+        if (fi->value[k] == 0.0) {
+            continue;
+        }
+        const int e = lowestBitExponent(fi->value[k]);
+        int32_t at = offCount < kMaxOffGridItems ? offCount++ : kMaxOffGridItems;
+        while (at > 0 && offExponent[at - 1] > e) {
+            if (at < kMaxOffGridItems) {
+                off[at] = off[at - 1];
+                offExponent[at] = offExponent[at - 1];
+            }
+            --at;
+        }
+        if (at < kMaxOffGridItems) {
+            off[at] = k;
+            offExponent[at] = e;
+        }
+    }
+    const auto unitsOf = [&](int32_t k) {
+        return static_cast<int64_t>(fi->value[k] / fi->residueUnit);  // exact: below 2^51
+    };
+    const auto gcd = [](uint64_t a, int64_t b) {
+        uint64_t q = static_cast<uint64_t>(b < 0 ? -b : b);
+        while (q != 0) {
+            const uint64_t r = a % q;
+            a = q;
+            q = r;
+        }
+        return a;
+    };
+    // The divisor of the items other than all the candidates, once.
+    uint64_t others = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        bool candidate = false;
+        for (int32_t j = 0; j < offCount; ++j) {
+            candidate = candidate || off[j] == k;
+        }
+        if (!candidate) {
+            others = gcd(others, unitsOf(k));
+        }
     }
     const int64_t stepUnits = static_cast<int64_t>(fi->step / fi->residueUnit);
     double bestShare = 1.0;  // the share of the step's multiples the residues reach
-    for (int32_t t = 0; t < count; ++t) {
-        const int e = exponent[t];  // the threshold: the items with a lower bit are off grid
-        if (e == 100000 || e <= lowest) {
-            continue;
+    for (int32_t t = 1; t <= offCount; ++t) {
+        uint64_t divisor = others;
+        for (int32_t j = t; j < offCount; ++j) {
+            divisor = gcd(divisor, unitsOf(off[j]));
         }
-        int64_t off[kMaxOffGridItems];
-        int32_t offCount = 0;
-        uint64_t divisor = 0;
-        for (int32_t k = 0; k < count && offCount <= kMaxOffGridItems; ++k) {
-            if (exponent[k] < e) {
-                if (offCount < kMaxOffGridItems) {
-                    off[offCount] = units[k];
-                }
-                ++offCount;
-                continue;
-            }
-            uint64_t q = static_cast<uint64_t>(units[k] < 0 ? -units[k] : units[k]);
-            while (q != 0) {
-                const uint64_t r = divisor % q;
-                divisor = q;
-                q = r;
-            }
-        }
-        if (offCount > kMaxOffGridItems || divisor == 0) {
-            continue;
+        if (divisor == 0) {
+            continue;  // nothing but the off-grid items
         }
         const int64_t modulus = static_cast<int64_t>(divisor);
         int64_t residue[kMaxResidues];
         int32_t residues = 0;
-        for (int32_t subset = 0; subset < (1 << offCount); ++subset) {
+        for (int32_t subset = 0; subset < (1 << t); ++subset) {
             int64_t sum = 0;
-            for (int32_t j = 0; j < offCount; ++j) {
-                sum += ((subset >> j) & 1) ? off[j] : 0;
+            for (int32_t j = 0; j < t; ++j) {
+                sum += ((subset >> j) & 1) ? unitsOf(off[j]) : 0;
             }
             const int64_t r = floorMod(sum, modulus);
             bool known = false;
