@@ -860,6 +860,11 @@ const std::vector<AgainstWalk> &rows()
          {2.02e20f, 11.86f, 6.0f, 11.0f, 8.0f, 20.0f, 17.42f, 10.0f, 20.0f, 8.0f, 11.0f, 8.0f,
           65.94f, 11.0f, 5.0f, 15.0f, 7.5f, -9.9e-31f, 12.0f, 8.63e-11f, 8.0f, 8.8f, 0.0f},
          1.51e20f},
+        // --- the list of top totals over two multiples of the decimal step ---
+        {"22 signed tenths and halves beside 31.67, target 33.668: totals near 33.6 and 33.57",
+         {-16.8f, -13.5f, -9.8f, -9.7f, -9.1f, -7.6f, -6.0f, -4.9f, -3.6f, -1.5f, -0.5f, 1.5f, 2.0f,
+          2.9f, 3.5f, 5.4f, 6.5f, 7.9f, 9.5f, 11.0f, 16.0f, 31.67f, 0.0f},
+         33.6679039f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

@@ -108,7 +108,7 @@ struct InexactTopQuery : TopQuery {
     {
         const LowTables &t = *fi->low;
         TopTotals &q = *list;
-        if (q.count < kTopTotals) {
+        if (q.count < q.capacity) {
             return false;
         }
         int32_t jlo, jhi;
@@ -120,7 +120,7 @@ struct InexactTopQuery : TopQuery {
         // neighbours of 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e,
         // |v| >= 2^e the smallest magnitude there: they average at least
         // 3 * 2^(e - 54).
-        const double cutOff = q.total[kTopTotals - 1];
+        const double cutOff = q.total[q.capacity - 1];
         const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
         if (!(nearest >= 0x1p-1000)) {
             return false;
@@ -190,10 +190,10 @@ struct InexactTopQuery : TopQuery {
                 continue;  // nothing from the cut-off to the ceiling
             }
             int32_t first = 0;
-            while (first < kTopTotals && q.total[first] != top) {
+            while (first < q.count && q.total[first] != top) {
                 ++first;
             }
-            if (first == kTopTotals) {
+            if (first == q.count) {
                 return missedPart();
             }
             int32_t end = first;
@@ -205,7 +205,7 @@ struct InexactTopQuery : TopQuery {
                 if (q.total[end] == bottom) {
                     break;
                 }
-                if (end + 1 == kTopTotals || !nextBelow(q.total[end], q.total[end + 1])) {
+                if (end + 1 == q.count || !nextBelow(q.total[end], q.total[end + 1])) {
                     return missedPart();
                 }
                 ++end;
@@ -277,10 +277,10 @@ struct InexactTopQuery : TopQuery {
     bool gridCovers(int32_t k, uint32_t word, double sum)
     {
         const TopTotals &q = *list;
-        if (q.count < kTopTotals) {
+        if (q.count < q.capacity) {
             return false;
         }
-        const double cutOff = q.total[kTopTotals - 1];
+        const double cutOff = q.total[q.capacity - 1];
         if (!(cutOff == gridFrom)) {
             gridFrom = cutOff;
             gridOn = gridMayExclude(*fi, cutOff, q.ceiling);
@@ -299,7 +299,7 @@ struct InexactTopQuery : TopQuery {
         }
         double low, high;
         openRange(f, open, jlo, jhi, sum, &low, &high);
-        const double cutOff = q.count == kTopTotals ? q.total[kTopTotals - 1] : -INFINITY;
+        const double cutOff = q.count == q.capacity ? q.total[q.capacity - 1] : -INFINITY;
         if (low - f.margin > f.target || high + f.margin < cutOff) {
             return true;  // the node bounds decide (mayReach)
         }

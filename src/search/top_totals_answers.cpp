@@ -96,7 +96,7 @@ int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double ceiling, do
         }
     }
     // A list that is not full holds every fitting total: none below hi.
-    return top.count < kTopTotals ? 0 : -1;
+    return top.count < top.capacity ? 0 : -1;
 }
 
 // findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
@@ -108,7 +108,7 @@ bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, u
 {
     // Every total below the last one of a full list lies below lowTotal.
     const bool covered = !top.reachedCeiling &&
-                         (top.count < kTopTotals || top.total[kTopTotals - 1] <= lowTotal);
+                         (top.count < top.capacity || top.total[top.capacity - 1] <= lowTotal);
     if (covered && lo <= hi && lowTotal <= highTotal) {
         bool usable = true;
         bool have = false;
