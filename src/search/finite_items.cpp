@@ -285,11 +285,13 @@ static void findResidues(FiniteItems *fi, int lowest)
     int32_t off[kMaxOffGridItems];
     int offExponent[kMaxOffGridItems];
     int32_t offCount = 0;
+    int32_t atLowest = 0;
     for (int32_t k = 0; k < count; ++k) {
         if (fi->value[k] == 0.0) {
             continue;
         }
         const int e = lowestBitExponent(fi->value[k]);
+        atLowest += e == lowest ? 1 : 0;
         int32_t at = offCount < kMaxOffGridItems ? offCount++ : kMaxOffGridItems;
         while (at > 0 && offExponent[at - 1] > e) {
             if (at < kMaxOffGridItems) {
@@ -302,6 +304,12 @@ static void findResidues(FiniteItems *fi, int lowest)
             off[at] = k;
             offExponent[at] = e;
         }
+    }
+    // With more items on the lowest bit than are tried off the grid, one of
+    // them stays among the others and keeps their divisor near the step
+    // (equal amounts, or integers with many odd ones): not worth the pass.
+    if (atLowest > kMaxOffGridItems) {
+        return;
     }
     const auto unitsOf = [&](int32_t k) {
         return static_cast<int64_t>(fi->value[k] / fi->residueUnit);  // exact: below 2^51
@@ -416,7 +424,13 @@ static void completeView(FiniteItems *fi)
     fi->residueCount = 0;
     if (fi->exact && count > 0) {
         fi->step = commonStep(fi->value, count, 0, lowest);
-        findResidues(fi, lowest);
+        // Only dense sums meet their ceilings step by step, where a
+        // residue left out spares the proof that no word reaches it; on
+        // sparse ones (tenths, whose step is a float's last bit) the pass of
+        // divisions would cost a share of the quickest calls for nothing.
+        if (fi->span < fi->step * kDenseSteps) {
+            findResidues(fi, lowest);
+        }
     }
     fi->gridStep = 0.0;
     fi->gridBand = 0.0;
