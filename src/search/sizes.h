@@ -104,6 +104,13 @@ constexpr int32_t kSplitVectorShareBits = 6;
 #endif
 constexpr int32_t kDirectScan = SUBSETPICK_FAST_DIRECT_SCAN;
 
+// Nodes the pass for the top totals visits on exact sums before a full list
+// spread over two multiples of the decimal step keeps only the top one's.
+#ifndef SUBSETPICK_FAST_NARROW_LIST_NODES
+#define SUBSETPICK_FAST_NARROW_LIST_NODES 65536
+#endif
+constexpr int64_t kNarrowListNodes = SUBSETPICK_FAST_NARROW_LIST_NODES;
+
 // Entries of the sorted list the pass for the top totals may walk down at a
 // table node before it leaves the node to the searches per count.
 #ifndef SUBSETPICK_FAST_TOP_SCAN

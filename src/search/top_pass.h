@@ -103,7 +103,9 @@ struct TopQuery {
     // lower one.  So the list keeps only those, at least half of its
     // entries: the largest totals offered so far, fewer of them, which is
     // a list the pass keeps as it keeps any other (the questions below them
-    // fill it again).
+    // fill it again).  Only once the pass has run long: a quick one (tenths
+    // alone, prices) is cheaper than the fills again that a shorter list
+    // would cost.
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
@@ -111,7 +113,7 @@ struct TopQuery {
             q.count < q.capacity) {
             return;  // no node would be left out for it
         }
-        if (q.capacity > kTopTotals / 2) {
+        if (q.capacity > kTopTotals / 2 && nodes > kNarrowListNodes) {
             const double scale = fi->low->gridScale;
             const double top = std::nearbyint(q.total[0] * scale);
             int32_t same = 1;
