@@ -1,6 +1,8 @@
 // Queries over count vectors; see count_vectors.h.
 #include "search/count_vectors.h"
 
+#include "search/bits.h"
+
 #include <cmath>
 
 namespace subsetpick_detail {
@@ -151,6 +153,41 @@ bool smallestInVectorFrom(const RunView &view, const int32_t *takes, uint32_t x,
     return true;
 }
 
+// Largest word of positions 0..bits-1 not above x with a count in
+// [low, high]: x itself when its count is in range; else x's bits above
+// a one at p, a zero at p, and below it as many ones as the count allows,
+// at the top.  The lowest such p that can meet the count keeps the longest
+// prefix of x: the largest word.
+bool largestWithCountUpTo(int32_t bits, uint32_t x, int32_t low, int32_t high, uint32_t *word)
+{
+    int32_t above = bitCount(x);  // x's ones above p
+    if (above >= low && above <= high) {
+        *word = x;
+        return true;
+    }
+    for (int32_t p = 0; p < bits; ++p) {
+        if (((x >> p) & 1u) == 0) {
+            continue;
+        }
+        --above;
+        const int32_t fill = p < high - above ? p : high - above;
+        if (fill >= 0 && above + fill >= low) {
+            const uint32_t prefix = static_cast<uint32_t>((uint64_t{x} >> (p + 1)) << (p + 1));
+            *word = prefix | (fill > 0 ? onesBelow(p, fill) : 0u);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every literal total of the view lies in [lowTotal, highTotal]: the
+// vectors' totals are the widest bounds the queries prune by (all the
+// negative runs, all the positive ones), with the margin on inexact sums.
+bool holdsEveryTotal(const RunView &view, double lowTotal, double highTotal)
+{
+    return view.restLow[0] - view.margin >= lowTotal && view.restHigh[0] + view.margin <= highTotal;
+}
+
 }  // namespace
 
 bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, int32_t maxCount,
@@ -206,6 +243,35 @@ bool runsFindWord(const RunView &view, uint32_t lo, uint32_t hi, double lowTotal
 {
     if (lo > hi || !(lowTotal <= highTotal)) {
         return false;
+    }
+    // A range that holds every total asks only for a count in range (and
+    // one item at least, as every vector visited has): the answer follows
+    // from lo or hi by the bits alone, where a look at every vector (target
+    // far above every total, each remainder the same float) costs a pass.
+    if (holdsEveryTotal(view, lowTotal, highTotal)) {
+        const int32_t n = view.itemCount;
+        const int32_t low = view.minCount > 1 ? view.minCount : 1;
+        const int32_t high = view.maxCount < n ? view.maxCount : n;
+        uint32_t w;
+        if (low > high) {
+            return false;
+        }
+        if (forward) {
+            // The smallest word not below lo: the complement of the largest
+            // not above its complement, with the complementary counts.
+            const uint32_t all = static_cast<uint32_t>((uint64_t{1} << n) - 1u);
+            if (!largestWithCountUpTo(n, ~lo & all, n - high, n - low, &w)) {
+                return false;
+            }
+            w = ~w & all;
+            *word = w;
+            return w <= hi;
+        }
+        if (!largestWithCountUpTo(n, hi, low, high, &w)) {
+            return false;
+        }
+        *word = w;
+        return w >= lo;
     }
     bool have = false;
     uint32_t best = 0;

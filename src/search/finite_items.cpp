@@ -257,6 +257,123 @@ static void findGrid(FiniteItems *fi, double magnitude)
     fi->gridBand = band;
 }
 
+// a modulo m in [0, m), for either sign of a (m > 0).
+static int64_t floorMod(int64_t a, int64_t m)
+{
+    const int64_t r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+// Exact path: a coarser grid that all but a few items lie on.  In units of
+// 2^lowest (integers below 2^51) let D be the greatest common divisor of
+// all the items but a few, the off-grid ones.  A total is the exact sum of
+// its items: a multiple of D plus the sum of its off-grid items, so
+// congruent modulo D to one of the sums of their subsets.  The off-grid
+// items tried are the one, two or three with the lowest last bits (any
+// choice is sound; those are the ones a coarser grid leaves out), and the
+// choice whose residues reach the fewest of the step's multiples is kept,
+// when they leave some out: integers beside 38.75 reach only n and
+// n + 0.75 of the quarters, and a largest total below a ceiling of n + 0.5
+// is known when n is met.  One pass of divisions, as for the step.
+static void findResidues(FiniteItems *fi, int lowest)
+{
+    fi->residueCount = 0;
+    fi->residueModulus = 0;
+    fi->residueUnit = std::ldexp(1.0, lowest);
+    const int32_t count = fi->count;
+    // The positions of the lowest last bits, lowest first.
+    int32_t off[kMaxOffGridItems];
+    int offExponent[kMaxOffGridItems];
+    int32_t offCount = 0;
+    int32_t atLowest = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if (fi->value[k] == 0.0) {
+            continue;
+        }
+        const int e = lowestBitExponent(fi->value[k]);
+        atLowest += e == lowest ? 1 : 0;
+        int32_t at = offCount < kMaxOffGridItems ? offCount++ : kMaxOffGridItems;
+        while (at > 0 && offExponent[at - 1] > e) {
+            if (at < kMaxOffGridItems) {
+                off[at] = off[at - 1];
+                offExponent[at] = offExponent[at - 1];
+            }
+            --at;
+        }
+        if (at < kMaxOffGridItems) {
+            off[at] = k;
+            offExponent[at] = e;
+        }
+    }
+    // With more items on the lowest bit than are tried off the grid, one of
+    // them stays among the others and keeps their divisor near the step
+    // (equal amounts, or integers with many odd ones): not worth the pass.
+    if (atLowest > kMaxOffGridItems) {
+        return;
+    }
+    const auto unitsOf = [&](int32_t k) {
+        return static_cast<int64_t>(fi->value[k] / fi->residueUnit);  // exact: below 2^51
+    };
+    const auto gcd = [](uint64_t a, int64_t b) {
+        uint64_t q = static_cast<uint64_t>(b < 0 ? -b : b);
+        while (q != 0) {
+            const uint64_t r = a % q;
+            a = q;
+            q = r;
+        }
+        return a;
+    };
+    // The divisor of the items other than all the candidates, once.
+    uint64_t others = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        bool candidate = false;
+        for (int32_t j = 0; j < offCount; ++j) {
+            candidate = candidate || off[j] == k;
+        }
+        if (!candidate) {
+            others = gcd(others, unitsOf(k));
+        }
+    }
+    const int64_t stepUnits = static_cast<int64_t>(fi->step / fi->residueUnit);
+    double bestShare = 1.0;  // the share of the step's multiples the residues reach
+    for (int32_t t = 1; t <= offCount; ++t) {
+        uint64_t divisor = others;
+        for (int32_t j = t; j < offCount; ++j) {
+            divisor = gcd(divisor, unitsOf(off[j]));
+        }
+        if (divisor == 0) {
+            continue;  // nothing but the off-grid items
+        }
+        const int64_t modulus = static_cast<int64_t>(divisor);
+        int64_t residue[kMaxResidues];
+        int32_t residues = 0;
+        for (int32_t subset = 0; subset < (1 << t); ++subset) {
+            int64_t sum = 0;
+            for (int32_t j = 0; j < t; ++j) {
+                sum += ((subset >> j) & 1) ? unitsOf(off[j]) : 0;
+            }
+            const int64_t r = floorMod(sum, modulus);
+            bool known = false;
+            for (int32_t i = 0; i < residues; ++i) {
+                known = known || residue[i] == r;
+            }
+            if (!known) {
+                residue[residues++] = r;
+            }
+        }
+        const double share = static_cast<double>(residues) * static_cast<double>(stepUnits) /
+                             static_cast<double>(modulus);
+        if (share < bestShare) {
+            bestShare = share;
+            fi->residueModulus = modulus;
+            fi->residueCount = residues;
+            for (int32_t i = 0; i < residues; ++i) {
+                fi->residue[i] = residue[i];
+            }
+        }
+    }
+}
+
 // Everything of the view that follows from its count and values.
 static void completeView(FiniteItems *fi)
 {
@@ -304,8 +421,16 @@ static void completeView(FiniteItems *fi)
     // against an odd target.)
     fi->step = 0.0;
     fi->span = magnitude;
+    fi->residueCount = 0;
     if (fi->exact && count > 0) {
         fi->step = commonStep(fi->value, count, 0, lowest);
+        // Only dense sums meet their ceilings step by step, where a
+        // residue left out spares the proof that no word reaches it; on
+        // sparse ones (tenths, whose step is a float's last bit) the pass of
+        // divisions would cost a share of the quickest calls for nothing.
+        if (fi->span < fi->step * kDenseSteps) {
+            findResidues(fi, lowest);
+        }
     }
     fi->gridStep = 0.0;
     fi->gridBand = 0.0;
@@ -383,6 +508,28 @@ bool snapToSteps(const FiniteItems &fi, double *low, double *high)
     }
     *low = std::fmax(*low, static_cast<double>(k) * fi.step);
     *high = std::fmin(*high, static_cast<double>(m) * fi.step);
+    if (fi.residueCount == 0) {
+        return true;
+    }
+    // The first and last of them congruent to a residue, in the residues'
+    // units: both ends are multiples of the step, integers below 2^52 there,
+    // and so are the candidates (at most a modulus, below 2^51, past them).
+    const int64_t modulus = fi.residueModulus;
+    const int64_t from = static_cast<int64_t>(*low / fi.residueUnit);
+    const int64_t to = static_cast<int64_t>(*high / fi.residueUnit);
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (int32_t i = 0; i < fi.residueCount; ++i) {
+        const int64_t r = fi.residue[i];
+        const int64_t up = from + floorMod(r - from, modulus);
+        const int64_t down = to - floorMod(to - r, modulus);
+        first = up < first ? up : first;
+        last = down > last ? down : last;
+    }
+    if (first > last) {
+        return false;
+    }
+    *low = static_cast<double>(first) * fi.residueUnit;
+    *high = static_cast<double>(last) * fi.residueUnit;
     return true;
 }
 

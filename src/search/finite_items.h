@@ -50,6 +50,14 @@ struct FiniteItems {
     bool exact;     // every subset sum is exact in double
     double step;    // exact path: every total is a multiple of this
     double span;    // exact path: every total lies in [-span, span]
+    // Exact path, a few items off the coarser grid of the others (38.75
+    // among integers): in units of residueUnit, every total is congruent
+    // modulo residueModulus to one of the residueCount residues, the sums
+    // of those few items' subsets (residueCount 0: the step alone).
+    double residueUnit;
+    int64_t residueModulus;
+    int32_t residueCount;
+    int64_t residue[kMaxResidues];
     double margin;  // bound on |literal total - computed bound| otherwise
     // Inexact path, a few items far below the others: every literal total
     // lies within gridBand of a multiple of gridStep (0: no such grid).
@@ -75,7 +83,8 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint
 // count window and target.
 void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *others);
 
-// The multiples of fi.step in [low, high] (exact path), or the bands around
+// The multiples of fi.step in [low, high] that the residues allow (exact
+// path), or the bands around
 // the multiples of fi.gridStep (inexact, near a grid): the range is narrowed
 // to its first and last; false when it holds none.
 bool snapToSteps(const FiniteItems &fi, double *low, double *high);

@@ -104,6 +104,13 @@ constexpr int32_t kSplitVectorShareBits = 6;
 #endif
 constexpr int32_t kDirectScan = SUBSETPICK_FAST_DIRECT_SCAN;
 
+// Nodes the pass for the top totals visits on exact sums before a full list
+// spread over two multiples of the decimal step keeps only the top one's.
+#ifndef SUBSETPICK_FAST_NARROW_LIST_NODES
+#define SUBSETPICK_FAST_NARROW_LIST_NODES 65536
+#endif
+constexpr int64_t kNarrowListNodes = SUBSETPICK_FAST_NARROW_LIST_NODES;
+
 // Entries of the sorted list the pass for the top totals may walk down at a
 // table node before it leaves the node to the searches per count.
 #ifndef SUBSETPICK_FAST_TOP_SCAN
@@ -157,6 +164,11 @@ constexpr int64_t kLiteralWalkBudget = SUBSETPICK_FAST_LITERAL_WALK_BUDGET;
 // Queries of the binary search for a split's smallest remainder among the
 // floats its bands leave open (2^(n-1) of them at least).
 constexpr int32_t kRemainderQueries = 16;
+
+// Most items off the others' coarser grid whose subset sums the exact
+// totals are snapped to (2^3 residues), and the residues kept.
+constexpr int32_t kMaxOffGridItems = 3;
+constexpr int32_t kMaxResidues = 1 << kMaxOffGridItems;
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
 

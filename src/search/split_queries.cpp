@@ -32,8 +32,8 @@ bool SplitQueries::partLargestUpTo(int32_t c, uint32_t hi, uint32_t u, double *t
     // An answer from the last entry of a full list would leave the finds
     // that follow it, over the totals from a rounding below it up to the
     // ceiling, uncovered: each part would search on its own.
-    const bool last = listed > 0 && top.count == kTopTotals && !top.reachedCeiling &&
-                      *total == top.total[kTopTotals - 1];
+    const bool last = listed > 0 && top.count == top.capacity && !top.reachedCeiling &&
+                      *total == top.total[top.capacity - 1];
     if (listed >= 0 && !last) {
         return listed > 0;
     }

@@ -94,19 +94,43 @@ struct TopQuery {
     // the same): its grid then leaves out what lies below the cut-off.
     // (Where the pass may raise `from`, the cut-off only adds a test that
     // nearly never leaves a node out.)
+    //
+    // A full list whose lowest entries lie on a lower multiple of the
+    // decimal grid's step than its top one (33.57 below 33.6, signed tenths
+    // beside one price) keeps the pass open to every node that reaches
+    // either multiple, nearly all of them; with the entries of the top
+    // multiple alone the grid leaves out the nodes that reach only the
+    // lower one.  So the list keeps only those, at least half of its
+    // entries: the largest totals offered so far, fewer of them, which is
+    // a list the pass keeps as it keeps any other (the questions below them
+    // fill it again).  Only once the pass has run long: a quick one (tenths
+    // alone, prices) is cheaper than the fills again that a shorter list
+    // would cost.
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
         if (!fi->exact || fi->low == nullptr || !(fi->low->gridScale > 0.0) ||
-            q.count < kTopTotals) {
+            q.count < q.capacity) {
             return;  // no node would be left out for it
         }
+        if (q.capacity > kTopTotals / 2 && nodes > kNarrowListNodes) {
+            const double scale = fi->low->gridScale;
+            const double top = std::nearbyint(q.total[0] * scale);
+            int32_t same = 1;
+            while (same < q.count && std::nearbyint(q.total[same] * scale) == top) {
+                ++same;
+            }
+            if (same < q.capacity) {
+                q.capacity = same > kTopTotals / 2 ? same : kTopTotals / 2;
+                q.count = q.capacity;
+            }
+        }
         if (!raises) {
-            from = q.total[kTopTotals - 1];
+            from = q.total[q.capacity - 1];
             return;
         }
-        double low = q.total[kTopTotals - 1];
-        for (int32_t i = kTopTotals - 1; i >= 0 && q.total[i] == low &&
+        double low = q.total[q.capacity - 1];
+        for (int32_t i = q.capacity - 1; i >= 0 && q.total[i] == low &&
                                          q.lastCount[i] == kSlotCount && q.moreWords[i];
              --i) {
             q.wordInPart[i] = true;
@@ -151,14 +175,14 @@ struct TopQuery {
     template <typename Totals>
     bool opens(const LowTables &, int32_t any, const Totals &totals) const
     {
-        return any != 0 && !(list->count == kTopTotals &&
-                             (totals.below(any - 1, list->total[kTopTotals - 1]) ||
+        return any != 0 && !(list->count == list->capacity &&
+                             (totals.below(any - 1, list->total[list->capacity - 1]) ||
                               totals.below(any - 1, from)));
     }
 
     bool atHighPart(const HighPartNode &n)
     {
-        if (!(n.hp.exact && list->count == kTopTotals && !(n.jlo == 0 && n.jhi == n.t.bits) &&
+        if (!(n.hp.exact && list->count == list->capacity && !(n.jlo == 0 && n.jhi == n.t.bits) &&
               scanDown(n))) {
             searchPerCount(n);
         }
@@ -182,7 +206,7 @@ struct TopQuery {
         // The cut-off only rises as totals are added, so everything that can
         // still enter lies in [end + 1, any).
         // (A multiple of the step, as `from` is: exact, like every key.)
-        const double lowKey = std::fmax(q.total[kTopTotals - 1], from) - n.hp.sum;
+        const double lowKey = std::fmax(q.total[q.capacity - 1], from) - n.hp.sum;
         int32_t end = n.any - 1;
         while (end >= 0 && !(sorted[end] < lowKey)) {
             if (n.any - end > kTopScan) {

@@ -138,7 +138,7 @@ struct InexactTopQuery : TopQuery {
     {
         const LowTables &t = *fi->low;
         TopTotals &q = *list;
-        if (q.count < kTopTotals) {
+        if (q.count < q.capacity) {
             return false;
         }
         int32_t jlo, jhi;
@@ -149,7 +149,7 @@ struct InexactTopQuery : TopQuery {
         if (!prepareSegments()) {
             return false;
         }
-        const double cutOff = q.total[kTopTotals - 1];
+        const double cutOff = q.total[q.capacity - 1];
         const HighPart hp(*fi, word, t.bits, sum);
         const LiteralTest<false> reachesCut(hp, cutOff);
         const LiteralTest<true> passesCeiling(hp, q.ceiling);
@@ -217,10 +217,10 @@ struct InexactTopQuery : TopQuery {
                 if (two && !meetsEveryDouble(s, word, chosen, sum)) {
                     return missedPart();
                 }
-                while (first < kTopTotals && q.total[first] > top) {
+                while (first < q.count && q.total[first] > top) {
                     ++first;
                 }
-                if (first == kTopTotals || q.total[first] != top) {
+                if (first == q.count || q.total[first] != top) {
                     return missedPart();
                 }
                 for (int32_t end = first;; ++end) {
@@ -232,13 +232,13 @@ struct InexactTopQuery : TopQuery {
                     if (q.total[end] == bottom) {
                         break;
                     }
-                    if (end + 1 == kTopTotals || !nextBelow(q.total[end], q.total[end + 1])) {
+                    if (end + 1 == q.count || !nextBelow(q.total[end], q.total[end + 1])) {
                         return missedPart();
                     }
                 }
             }
         }
-        for (int32_t i = 0; i < kTopTotals; ++i) {
+        for (int32_t i = 0; i < q.count; ++i) {
             if ((held >> i) & 1u) {
                 if (word < q.word[i]) {
                     q.word[i] = word;
@@ -259,7 +259,7 @@ struct InexactTopQuery : TopQuery {
     bool prepareSegments()
     {
         const TopTotals &q = *list;
-        const double cutOff = q.total[kTopTotals - 1];
+        const double cutOff = q.total[q.capacity - 1];
         const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
         if (!(nearest >= 0x1p-1000)) {
             return false;
@@ -281,11 +281,11 @@ struct InexactTopQuery : TopQuery {
     {
         const TopTotals &q = *list;
         int32_t i = *first;
-        while (i < kTopTotals && q.total[i] > top) {
+        while (i < q.count && q.total[i] > top) {
             ++i;
         }
         *first = i;
-        if (i == kTopTotals || q.total[i] != top) {
+        if (i == q.count || q.total[i] != top) {
             return false;
         }
         for (;; ++i) {
@@ -296,7 +296,7 @@ struct InexactTopQuery : TopQuery {
             if (q.total[i] == bottom) {
                 return true;
             }
-            if (i + 1 == kTopTotals || !nextBelow(q.total[i], q.total[i + 1])) {
+            if (i + 1 == q.count || !nextBelow(q.total[i], q.total[i + 1])) {
                 return false;
             }
         }
@@ -325,7 +325,7 @@ struct InexactTopQuery : TopQuery {
     {
         const LowTables &t = *fi->low;
         TopTotals &q = *list;
-        if (q.count < kTopTotals) {
+        if (q.count < q.capacity) {
             return false;
         }
         const int32_t open = k + 1;
@@ -337,7 +337,7 @@ struct InexactTopQuery : TopQuery {
         if (!prepareSegments()) {
             return false;
         }
-        const double cutOff = q.total[kTopTotals - 1];
+        const double cutOff = q.total[q.capacity - 1];
         const HighPart hp(*fi, word, t.bits, sum);
         const LiteralTest<false> reachesCut(hp, cutOff);
         const LiteralTest<true> passesCeiling(hp, q.ceiling);
@@ -400,7 +400,7 @@ struct InexactTopQuery : TopQuery {
                 }
             }
         }
-        for (int32_t i = 0; i < kTopTotals; ++i) {
+        for (int32_t i = 0; i < q.count; ++i) {
             if ((held >> i) & 1u) {
                 if (word < q.word[i]) {
                     q.word[i] = word;
@@ -534,10 +534,10 @@ struct InexactTopQuery : TopQuery {
     bool gridCovers(int32_t k, uint32_t word, double sum)
     {
         const TopTotals &q = *list;
-        if (q.count < kTopTotals) {
+        if (q.count < q.capacity) {
             return false;
         }
-        const double cutOff = q.total[kTopTotals - 1];
+        const double cutOff = q.total[q.capacity - 1];
         if (!(cutOff == gridFrom)) {
             gridFrom = cutOff;
             gridLevels = gridMayExclude(*fi, cutOff, q.ceiling);
@@ -556,7 +556,7 @@ struct InexactTopQuery : TopQuery {
         }
         double low, high;
         openRange(f, open, jlo, jhi, sum, &low, &high);
-        const double cutOff = q.count == kTopTotals ? q.total[kTopTotals - 1] : -INFINITY;
+        const double cutOff = q.count == q.capacity ? q.total[q.capacity - 1] : -INFINITY;
         if (low - f.margin > f.target || high + f.margin < cutOff) {
             return true;  // the node bounds decide (mayReach)
         }

@@ -17,6 +17,7 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
 {
     q->fi = &fi;
     q->end = end;
+    q->capacity = kTopTotals;
     q->count = 0;
     q->reachedCeiling = false;
     if (fi.count == 0) {

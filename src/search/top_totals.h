@@ -26,6 +26,9 @@ struct TopTotals {
     // list starts, lets them try).
     bool raiseFailed;
     double ceiling;
+    // Distinct totals the list keeps (kTopTotals at most): a full list,
+    // count == capacity, holds the largest that many.
+    int32_t capacity;
     int32_t count;
     bool reachedCeiling;  // stopped at a total equal to the ceiling: only total[0] holds
     double total[kTopTotals];   // descending, distinct
@@ -56,7 +59,7 @@ void addLastWord(TopTotals &q, int32_t i, uint32_t word);
 // Totals below this cannot enter the list any more.
 inline bool belowTopTotals(const TopTotals &q, double total)
 {
-    return q.count == kTopTotals && total < q.total[kTopTotals - 1];
+    return q.count == q.capacity && total < q.total[q.capacity - 1];
 }
 
 

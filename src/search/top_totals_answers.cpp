@@ -98,7 +98,7 @@ int32_t largestTotalInList(const TopTotals &top, uint32_t hi, double ceiling, do
         }
     }
     // A list that is not full holds every fitting total: none below hi.
-    return top.count < kTopTotals ? 0 : -1;
+    return top.count < top.capacity ? 0 : -1;
 }
 
 // findWord(fi, lo, hi, lowTotal, highTotal, forward, word), answered from the
@@ -110,7 +110,7 @@ bool findWordFromTop(const FiniteItems &fi, const TopTotals &top, uint32_t lo, u
 {
     // Every fitting total from the last one of a full list up is listed
     // (every one, when the list is not full).
-    const double cutOff = top.count < kTopTotals ? -INFINITY : top.total[kTopTotals - 1];
+    const double cutOff = top.count < top.capacity ? -INFINITY : top.total[top.capacity - 1];
     if (!top.reachedCeiling && lo <= hi && lowTotal <= highTotal) {
         bool usable = true;
         bool have = false;

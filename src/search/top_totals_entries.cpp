@@ -24,10 +24,10 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
         }
         return i;
     }
-    if (i == kTopTotals) {
+    if (i == q.capacity) {
         return -1;
     }
-    const int32_t last = q.count < kTopTotals ? q.count : kTopTotals - 1;
+    const int32_t last = q.count < q.capacity ? q.count : q.capacity - 1;
     for (int32_t j = last; j > i; --j) {
         q.total[j] = q.total[j - 1];
         q.word[j] = q.word[j - 1];
@@ -43,7 +43,7 @@ int32_t addTopTotal(TopTotals &q, double total, uint32_t word, bool inPart)
     q.wordInPart[i] = inPart;
     q.lastCount[i] = 0;
     q.moreWords[i] = false;
-    q.count = q.count < kTopTotals ? q.count + 1 : kTopTotals;
+    q.count = q.count < q.capacity ? q.count + 1 : q.capacity;
     if (q.total[0] >= q.ceiling) {
         q.reachedCeiling = true;
     }
