@@ -628,6 +628,21 @@ const std::vector<AgainstWalk> &rows()
           0.7f, 0.8f, 1.0f, 1.1f, 1.4f, 1.8f, 2.1f, 3.6f, 1.00087985e16f, 1.00087985e16f,
           1.00087985e16f, 0.0f},
          2.013037e16f},
+        // Beside two or three 1.0019e16 the chains before the top item's
+        // addition are doubles near 1e16 or 2e16, a step of 2 or 4 apart at
+        // most, though the bound on their difference is wider: that bound
+        // rounded down to their grid, and beside three the top item's exact
+        // addition, let the parts be taken from their ends.
+        {"21 items, three 1.0019e16 all fit, -4.38e9: chains one step of 4 apart, exact top",
+         {-4.38195763e9f, -12.2f, -11.2f, -6.0f, -3.0f, -2.5f, -1.8f, -1.0f, 4.9672766e-31f,
+          4.6278814e-11f, 1.0f, 1.0f, 0.99f, 1.0f, 1.09f, 1.1f, 1.6f, 2.2f, 1.0019045e16f,
+          1.0019045e16f, 1.0019045e16f, 0.0f},
+         1.98174287e20f},
+        {"21 items, two of three 1.0019e16 fit, -4.38e9: chains at 1e16, a bound of 3 taken as 2",
+         {-4.38195763e9f, -12.2f, -11.2f, -6.0f, -3.0f, -2.5f, -1.8f, -1.0f, 4.9672766e-31f,
+          4.6278814e-11f, 1.0f, 1.0f, 0.99f, 1.0f, 1.09f, 1.1f, 1.6f, 2.2f, 1.0019045e16f,
+          1.0019045e16f, 1.0019045e16f, 0.0f},
+         2.5e16f},
         {"21 items, two -2.2e9 beside 1.0078e17: listed totals from three stretches of the list",
          {-2.22436378e9f, -2.22436378e9f, -11.2f, -2.8f, -2.5f, -1.5f, 5.0117202e-31f,
           9.0957244e-13f, 7.2137263e-10f, 0.1f, 0.2f, 0.6f, 0.8f, 1.2f, 1.4f, 1.7f, 2.1f, 2.3f,

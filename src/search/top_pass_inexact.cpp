@@ -214,7 +214,7 @@ struct InexactTopQuery : TopQuery {
                 if (!(bottom <= top)) {
                     continue;  // nothing from the cut-off to the ceiling
                 }
-                if (two && !meetsEveryDouble(s, word, chosen, sum)) {
+                if (two && !meetsEveryDouble(s, word, chosen, sum, lane[l], high)) {
                     return missedPart();
                 }
                 while (first < q.count && q.total[first] > top) {
@@ -383,7 +383,8 @@ struct InexactTopQuery : TopQuery {
                 const double partBottom = lane[l + 1] > cutOff ? lane[l + 1] : cutOff;
                 const int32_t seg = laneSegment[l / 4];
                 if (!(partTop == top && partBottom == bottom) ||
-                    (lane[l + 1] != lane[l + 2] && !meetsEveryDouble(seg, word, chosen, sum)) ||
+                    (lane[l + 1] != lane[l + 2] &&
+                     !meetsEveryDouble(seg, word, chosen, sum, lane[l + 1], lane[l + 2])) ||
                     !takeListed(top, bottom, above, &first, &held)) {
                     return missedNode(open - t.bits);
                 }
@@ -454,7 +455,10 @@ struct InexactTopQuery : TopQuery {
     // the top one (chosenMagnitude's, to within 2^-47 of them, less the
     // top item's): beside one item of 1e16 that decides, without a pass
     // over the chosen items.
-    bool meetsEveryDouble(int32_t s, uint32_t word, int32_t chosen, double sum) const
+    // totalLow and totalHigh are the part's literal totals at the stretch's
+    // ends.
+    bool meetsEveryDouble(int32_t s, uint32_t word, int32_t chosen, double sum, double totalLow,
+                          double totalHigh) const
     {
         const LowTables &t = *fi->low;
         const int32_t last = (1 << t.bits) - 1;
@@ -478,7 +482,64 @@ struct InexactTopQuery : TopQuery {
             added += std::fabs(fi->value[lowestBit(h)]);
             partials += reach + added;
         }
-        return (gap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000 < gapFloor;
+        const double apart = (gap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000;
+        if (apart < gapFloor) {
+            return true;
+        }
+        return chainsOnGrid(s, word, apart, totalLow, totalHigh);
+    }
+
+    // Beside items of 1e16 over tenths the chains before the top item's
+    // addition lie near 1e16 or 2e16, where the doubles are 2 or 4 apart,
+    // and the bound `apart` on two neighbouring chains' difference (each
+    // addition's rounding counted) exceeds the totals' gaps.  Every chain
+    // along the stretch lies between those of its ends (each addition is
+    // monotone), so where both ends' have a magnitude of at least 2^52 h
+    // (one sign), every chain is a multiple of h, and so is the difference
+    // of two: at most `apart`'s largest multiple of h, `steps`.  Where that
+    // is below the gaps the argument above holds.  Beside three items of
+    // 1e16 it is 4, the gap g of the totals near 3e16 itself; but there the
+    // top item's addition is exact: with the listed totals in one binade
+    // [2^E, 2^(E+1)), g = 2^(E-52), the top item and the chains (h >= g)
+    // multiples of g, chain + top is a multiple of g and, of magnitude
+    // below 2^53 g (the ends' literal totals are, and rounding keeps the
+    // order), a double: the literal total itself.  Neighbouring ranks'
+    // literal totals then differ by a multiple of g below 2g, 0 or g, and
+    // meet every double of the binade between the ends.  (A speed path
+    // only: a part wrongly taken here could only spoil the words kept for
+    // a listed total, which reach an answer only where the early stop
+    // answers instead, so no answer changes when this test is broken.)
+    bool chainsOnGrid(int32_t s, uint32_t word, double apart, double totalLow,
+                      double totalHigh) const
+    {
+        const TopTotals &q = *list;
+        const double cutOff = q.total[q.capacity - 1];
+        if (!(apart < INFINITY) || !(cutOff > 0.0)) {
+            return false;
+        }
+        const LowTables &t = *fi->low;
+        const int32_t topItem = highestBit(word);
+        double chain[2] = {segmentLow(t, s), segmentHigh(t, s)};
+        HighPart(*fi, word & ~(1u << topItem), t.bits, 0.0).literalMany(chain);
+        const double least = chain[0] > 0.0 ? chain[0] : (chain[1] < 0.0 ? -chain[1] : 0.0);
+        if (!(least >= 0x1p-1000)) {
+            return false;
+        }
+        const int32_t hLog = std::ilogb(least) - 52;
+        const double steps = std::ldexp(std::floor(std::ldexp(apart, -hLog)), hLog);  // exact
+        if (steps < segmentFloor) {
+            return true;
+        }
+        const int32_t gLog = std::ilogb(cutOff) - 52;
+        if (std::ilogb(q.total[0]) != gLog + 52 || hLog < gLog ||
+            !(steps < std::ldexp(2.0, gLog))) {
+            return false;
+        }
+        const double top = fi->value[topItem];
+        const double inSteps = std::ldexp(top, -gLog);  // exact, or infinite
+        const double binade = std::ldexp(1.0, gLog + 53);
+        return std::fabs(inSteps) < INFINITY && std::floor(inSteps) == inSteps &&
+               totalLow > -binade && totalHigh < binade;
     }
 
     // literalMany over the lanes in use.
