@@ -9,6 +9,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search_walk.cpp
   src/search/search_fast.cpp
   src/search/finite_items.cpp
+  src/search/total_steps.cpp
   src/search/thresholds.cpp
   src/search/low_tables.cpp
   src/search/word_queries.cpp

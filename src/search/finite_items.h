@@ -83,12 +83,6 @@ void prepareFiniteItems(const ItemList &list, int32_t first, int32_t count, uint
 // count window and target.
 void prepareViewWithout(const FiniteItems &view, uint32_t dropped, FiniteItems *others);
 
-// The multiples of fi.step in [low, high] that the residues allow (exact
-// path), or the bands around
-// the multiples of fi.gridStep (inexact, near a grid): the range is narrowed
-// to its first and last; false when it holds none.
-bool snapToSteps(const FiniteItems &fi, double *low, double *high);
-
 // The walk's total of a word of the view: increasing positions, each
 // addition rounded.
 inline double literalTotal(const FiniteItems &fi, uint32_t word)

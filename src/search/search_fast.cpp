@@ -21,7 +21,8 @@
 //   1. few items: the plain walk itself;
 //   2. a target that is not finite: the first acceptance ends the walk;
 //   3. the finite view (finite_items.h: items that never fit left out,
-//      items that vanish in every total taken as zeros) and its engine:
+//      items that vanish in every total taken as zeros; total_steps.h: the
+//      steps its totals lie on) and its engine:
 //      the count vectors (count_vectors.h) when the runs of equal values
 //      have few, else the sorted low tables (low_tables.h, word_queries.h,
 //      top_totals.h), over the other items for each combination of the
@@ -43,6 +44,7 @@
 #include "search/noinline.h"
 #include "search/small_item_split.h"
 #include "search/queries.h"
+#include "search/split_queries.h"
 #include "search/sizes.h"
 #include "selection.h"
 

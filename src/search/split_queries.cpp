@@ -3,6 +3,7 @@
 // the float of the smallest remainder across the parts, and find or first
 // over every part.
 #include "search/queries.h"
+#include "search/split_queries.h"
 
 #include <cmath>
 

@@ -5,6 +5,7 @@
 #include "search/top_totals.h"
 
 #include "search/top_pass.h"
+#include "search/total_steps.h"
 
 #include <cmath>
 

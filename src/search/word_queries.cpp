@@ -4,6 +4,7 @@
 
 #include "search/low_tables.h"
 #include "search/table_walk.h"
+#include "search/total_steps.h"
 
 #include <cmath>
 

@@ -1,0 +1,251 @@
+// The questions of queries.h over a view with a few small items split off.
+#ifndef SUBSETPICK_SEARCH_SPLIT_QUERIES_H
+#define SUBSETPICK_SEARCH_SPLIT_QUERIES_H
+
+#include "search/count_vectors.h"
+#include "search/finite_items.h"
+#include "search/noinline.h"
+#include "search/queries.h"
+#include "search/small_item_split.h"
+#include "search/top_totals.h"
+#include "search/word_queries.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace subsetpick_detail {
+
+// The words of the view by the combinations c of the split-off small items
+// (small_item_split.h): for each c, the words u of the other items, with
+// the bounds mapped to sums; and the words of small items alone.  Every
+// part searches the one view of the other items, `others`, with its count
+// window and ceiling set first (a second view would cost its 2 KiB of
+// stack beside the tables).
+//
+// The parts with k small items differ only in their ceilings, the target
+// less their small items' sums, a few of the small items' units apart: one
+// list of top totals for each count window, filled up to the largest
+// ceiling of its parts, answers each of them (a total up to a lower ceiling
+// above the one found would be listed).  Windows that differ only in their
+// lowest count share one list too (see shortWordsUpTo).  On signed tenths
+// and cents beside micro items the 32 parts of five small items then share
+// one or two lists instead of searching the others once for each part and
+// question.
+//
+// Where the other items' runs of equal values have few count vectors
+// (repeated tenths beside one tiny item, whose own run keeps the view's
+// vectors over the limit), every part asks them instead: one pass over the
+// vectors per question, against a list whose pass visits nearly every
+// high part when the largest totals are spread over several multiples of
+// a decimal grid.  The others' totals are exact, so the vectors' literal
+// totals are their sums, and their words are the others' words.
+struct SplitQueries {
+    const SmallItemSplit *split;
+    FiniteItems *others;
+    RunView *runs;  // the others' count vectors, or null: the tables
+    int32_t minCount, maxCount;
+    double target;
+    bool undecided;  // a bound fell inside a band: every answer since is "none"
+    double decidedCeiling;  // the part's largest sum whose totals all fit
+    TopTotals lists[kSplitLists];  // by count offset: filled over every word at first
+    double listCeiling[kSplitLists];  // the largest ceiling of the list's parts
+    int8_t listState[kSplitLists];    // 0: not filled yet; 1: filled; -1: no word fits
+    int32_t fitCount;                 // see listHighCount
+
+    SplitQueries(const SmallItemSplit *s, FiniteItems *o, RunView *r, int32_t lowCount,
+                 int32_t highCount, double t)
+        : split(s), others(o), runs(r), minCount(lowCount), maxCount(highCount), target(t),
+          undecided(false), decidedCeiling(t), lists(), listCeiling(), listState(),
+          fitCount(o->count)
+    {
+        for (int32_t j = 0; j < kSplitLists; ++j) {
+            listCeiling[j] = -INFINITY;
+        }
+        double highest = -INFINITY;
+        for (int32_t c = 0; c < combos(); ++c) {
+            setPart(c);
+            highest = std::fmax(highest, others->target);
+        }
+        // The exact prefix sums are those of the fewest items: a count whose
+        // smallest total lies above every ceiling has no word that fits.
+        fitCount = others->count;
+        while (others->exact && fitCount > 0 && others->prefix[fitCount] > highest) {
+            --fitCount;
+        }
+        for (int32_t c = 0; c < combos(); ++c) {
+            const int32_t j = listOf(c);
+            if (j >= 0) {
+                setPart(c);
+                listCeiling[j] = std::fmax(listCeiling[j], others->target);
+            }
+        }
+        setPart(0);
+    }
+
+    // The count window of the other items with k small items, cut to the
+    // counts their words have: the cut changes no search (a word of them
+    // has 0 to others->count items), and the parts whose windows are then
+    // the same search the same words.
+    int32_t lowCountFor(int32_t k) const { return minCount - k > 0 ? minCount - k : 0; }
+    int32_t highCountFor(int32_t k) const
+    {
+        return maxCount - k < others->count ? maxCount - k : others->count;
+    }
+    // The most items of a window that words with a total up to a ceiling
+    // can have: the lists of two windows that differ only above fitCount
+    // hold the same words (a list holds no total above its ceiling).
+    int32_t listHighCount(int32_t k) const
+    {
+        return highCountFor(k) < fitCount ? highCountFor(k) : fitCount;
+    }
+    // The list of part c: that of the fewest small items with the same
+    // highest count of the words that may fit; -1: none (past the lists
+    // kept).  Its window starts at the lowest count of those it serves.
+    int32_t listOf(int32_t c) const
+    {
+        const int32_t k = split->comboCount(c);
+        int32_t j = 0;
+        while (listHighCount(j) != listHighCount(k)) {
+            ++j;
+        }
+        return j < kSplitLists ? j : -1;
+    }
+    int32_t listLowCount(int32_t j) const
+    {
+        int32_t k = split->count;
+        while (listHighCount(k) != listHighCount(j)) {
+            --k;
+        }
+        return lowCountFor(k);
+    }
+    // The largest total of a word in list j's window that part c's leaves
+    // out (fewer items than c's lowest count; -inf: none): a listed total
+    // above it, and every word of it, is one of c's own.  The sum of the
+    // cnt largest items is the difference of two exact prefix sums.  (A
+    // window may start above the others' count: no word has more items.)
+    double shortWordsUpTo(int32_t c, int32_t j) const
+    {
+        if (!others->exact) {
+            return INFINITY;  // (never: every part takes the exact path)
+        }
+        const int32_t n = others->count;
+        double most = -INFINITY;
+        for (int32_t cnt = listLowCount(j); cnt < lowCountFor(split->comboCount(c)) && cnt <= n;
+             ++cnt) {
+            most = std::fmax(most, others->prefix[n] - others->prefix[n - cnt]);
+        }
+        return most;
+    }
+
+    void setPart(int32_t c)
+    {
+        others->minCount = lowCountFor(split->comboCount(c));
+        others->maxCount = highCountFor(split->comboCount(c));
+        // The part's own ceiling reaches over the sums just above the
+        // decided one that may still fit: a largest sum found among them
+        // leaves the answer undecided, and one below them decides it, in a
+        // single search.
+        SumRange ambiguous{INFINITY, -INFINITY};
+        decidedCeiling = c == 0 ? target : split->highestSumFor(target, c, &ambiguous);
+        others->target = ambiguous.empty() ? decidedCeiling : ambiguous.high;
+        if (runs != nullptr) {
+            runs->minCount = others->minCount;
+            runs->maxCount = others->maxCount;
+            runs->target = others->target;
+        }
+    }
+    // List j over the words 1..end, filled up to its ceiling with the window
+    // of the part set (that of its parts).  False when none of them fits.
+    bool fillList(int32_t j, uint32_t end)
+    {
+        const double own = others->target;
+        const int32_t ownLow = others->minCount;
+        others->target = listCeiling[j];
+        others->minCount = listLowCount(j);
+        const bool any = findTopTotals(*others, end, &lists[j]);
+        others->target = own;
+        others->minCount = ownLow;
+        return any;
+    }
+    // False when no word of the list's parts fits: then none has a total
+    // up to the ceiling of any of them.
+    bool listFilled(int32_t j)
+    {
+        if (listState[j] == 0) {
+            listState[j] = fillList(j, others->fullWord) ? 1 : -1;
+        }
+        return listState[j] > 0;
+    }
+    // The part set is c; u = split->lastBelow(hi, c).
+    bool partLargestUpTo(int32_t c, uint32_t hi, uint32_t u, double *total);
+    SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
+                          bool forward, uint32_t *u, NodeBudget *budget);
+
+    // The largest literal total of a part with small items is known only to
+    // lie in the band of its largest sum; what the caller needs is the float
+    // of the smallest remainder, which the bands decide unless they straddle
+    // a rounding boundary (the largest total lies between the largest of the
+    // candidates' lower ends and the largest of their upper ends); then a
+    // few queries find it among the floats between.
+    bool smallestRemainder(uint32_t hi, float *rounded);
+    bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
+              uint32_t *word)
+    {
+        const SearchResult r = ask(lo, hi, lowTotal, highTotal, forward, word, nullptr);
+        return r == SearchResult::Found;
+    }
+    SearchResult first(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
+                       uint32_t *word, NodeBudget *budget)
+    {
+        return ask(lo, hi, lowTotal, highTotal, true, word, budget);
+    }
+
+  private:
+    int32_t combos() const { return 1 << split->count; }
+
+    // The word of the small items of c alone, when it lies in [lo, hi], its
+    // count is allowed and its total lies in [lowTotal, highTotal].
+    bool aloneFits(int32_t c, uint32_t lo, uint32_t hi, double lowTotal, double highTotal) const;
+
+    // Part c's first (forward) or last word u in [first, last] with a sum in
+    // [lowSum, highSum] and a literal total in [lowTotal, highTotal]: the
+    // words of the sums inside the bands whose totals follow their paths
+    // (a micro item after negatives past a binade of coarser spacing) are
+    // told apart by the walk itself.  Within the caller's budget, or one of
+    // its own (Exhausted when either runs out); on the tables only.
+    // The additions above the low-table positions depend only on the high
+    // bits and the running total below them, and each is monotone in it: so
+    // for one high part the running totals that give a total in range form
+    // an interval, and those met so far (the sums of a stretch with one of
+    // a few roundings of the small items) decide most words without the
+    // rest of the additions.
+    struct LiteralTest {
+        const SmallItemSplit *split;
+        const FiniteItems *others;
+        int32_t c;
+        double lowTotal, highTotal;
+        int32_t lowBits;  // the high part known below: -1 none
+        uint32_t high;
+        double shortUpTo;  // a running total below up to this leaves the total short
+        double overFrom;   // from this up, over
+        double fitLow, fitHigh;  // within these, in range (empty: fitLow > fitHigh)
+    };
+    // viewTotal(u, c) in range, the additions in the same order: the small
+    // items of c each before the others' item it sits below.
+    static bool literalFits(void *context, uint32_t u, int32_t lowBits);
+    // (Out of line: ask stays as lean as the queries that never need it.)
+    SUBSETPICK_NOINLINE SearchResult keptLiteral(int32_t c, int64_t first, int64_t last,
+                                                 double lowSum, double highSum, double lowTotal,
+                                                 double highTotal, bool forward, uint32_t *u,
+                                                 NodeBudget *budget);
+
+    // find or first: the first (forward) or last word of every part (of
+    // those in the mask `parts`), the earliest or latest of them.  A budget
+    // only with forward.
+    SearchResult ask(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
+                     uint32_t *word, NodeBudget *budget, uint32_t parts = ~0u);
+};
+
+}  // namespace subsetpick_detail
+
+#endif
