@@ -127,6 +127,15 @@ bool SplitQueries::smallestRemainder(uint32_t hi, float *rounded)
         if (c != 0 && aloneFits(c, 1, hi, -INFINITY, target)) {
             offer(c, split->aloneTotal(c), split->aloneTotal(c));
         }
+        // Every word's remainder is at least 0, and some word's is at most
+        // target - lowest: where that rounds to 0, so does the smallest, and
+        // the other parts cannot change it.  (Sums of tenths that hit the
+        // target exactly, beside a tiny item whose parts' ceilings lie below
+        // every total of the shared list: each would search on its own.)
+        if (have && static_cast<float>(target - lowest) == 0.0f) {
+            *rounded = 0.0f;
+            return true;
+        }
     }
     if (undecided || !have) {
         return false;
