@@ -15,6 +15,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/word_queries.cpp
   src/search/top_totals.cpp
   src/search/top_pass_inexact.cpp
+  src/search/top_pass_stretches.cpp
   src/search/top_totals_answers.cpp
   src/search/top_totals_entries.cpp
   src/search/count_vectors.cpp

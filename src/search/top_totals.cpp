@@ -1,6 +1,6 @@
 // The pass that lists the largest fitting totals; see top_totals.h.  The
 // pass as a query of the table walk is in top_pass.h (both paths) and
-// top_pass_inexact.cpp (inexact sums); the questions the list answers are
+// top_pass_inexact.h (inexact sums); the questions the list answers are
 // in top_totals_answers.cpp.
 #include "search/top_totals.h"
 

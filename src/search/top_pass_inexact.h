@@ -1,0 +1,297 @@
+// The query of the pass that lists the largest fitting totals on inexact
+// sums: the exact path's query (top_pass.h) with the nodes the list has
+// taken in left out.  Its checks of a high part, and of a node above the
+// high parts, from the stretches of the sorted low list are in
+// top_pass_stretches.cpp; the other nodes it leaves out, and the order
+// in which the words are walked, in top_pass_inexact.cpp.
+#ifndef SUBSETPICK_SEARCH_TOP_PASS_INEXACT_H
+#define SUBSETPICK_SEARCH_TOP_PASS_INEXACT_H
+
+#include "search/top_pass.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace subsetpick_detail {
+
+// The same pass on inexact sums, which also leaves out the nodes that the
+// list has taken in (a query of its own, so that the exact path's walk has
+// no test for them).
+struct InexactTopQuery : TopQuery {
+    static constexpr Path kPath = Path::Inexact;
+    static constexpr bool kCoversNodes = true;
+
+    bool stopped() { return list->reachedCeiling || (probing && --probeLeft < 0); }
+
+    // A node whose literal bounds (literalBoundsBelow) put it above the
+    // target or below the list's cut-off, or that has one total, listed
+    // with its last words from larger words already: the node adds only
+    // that there are more, and the smallest word so far.  Where items near
+    // 1e20 leave few distinct totals, this spares the pass nearly every
+    // high part.
+    bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
+    {
+        if (gridCovers(k, word, sum)) {
+            return true;
+        }
+        if (word == 0) {
+            return false;
+        }
+        const int32_t aboveParts = fi->low != nullptr ? k + 1 - fi->low->bits : -1;
+        if (aboveParts == 0 && partMisses <= 4 * partHits + 64 &&
+            coversHighPart(word, chosen, sum)) {
+            return true;
+        }
+        // Nodes are tried once the parts are taken from their stretches,
+        // and at each height as often as they have been right there: where
+        // the open items do not vanish in the roundings every one fails.
+        if (aboveParts > 0 && partHits > 4 * partMisses + 16 &&
+            nodeMisses[aboveParts] <= 4 * nodeHits[aboveParts] + 8 &&
+            coversNodeByStretches(k, word, chosen, sum)) {
+            return true;
+        }
+        // Where nearly every high part is taken from its ends, the nodes
+        // one or two levels above them, which would spare at most four such
+        // checks, are not worth their own.
+        if (aboveParts > 0 && aboveParts <= 2 && partHits > 4 * partMisses + 64) {
+            return false;
+        }
+        return openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
+    }
+
+    // How often coversHighPart got past its first tests and took the part,
+    // and how often not: where its conditions nearly never hold (totals
+    // near 1e9 on a step finer than the low items' gaps, two items of 1e16
+    // beside low items a unit apart), after a few misses it is tried only
+    // as often as it has been right.
+    int32_t partHits = 0;
+    int32_t partMisses = 0;
+    // The same for coversNodeByStretches, by the node's height above the
+    // high parts: high up nearly every node straddles a rounding, low down
+    // nearly none.
+    int32_t nodeHits[kGridLevels] = {};
+    int32_t nodeMisses[kGridLevels] = {};
+    // The top stretches of the sorted low list whose neighbouring running
+    // totals lie less than half of `segmentFloor` apart: up to
+    // kTopSegments of them, from the top down, the k-th from rank
+    // segmentStart[k] to the rank below the one before it, with its widest
+    // gap (0: one running total); and the rank below the lowest of them
+    // (-1: none).  Worked out for coversHighPart when the floor changes.
+    // Beside items of 1e16 the low totals that hold one of them come in
+    // runs of one value each, two apart: each run is a stretch of its own.
+    static constexpr int32_t kTopSegments = 32;
+    double floorOf = 0.0;  // the smallest magnitude segmentFloor was worked out for
+    double segmentFloor = 0.0;
+    int32_t segmentCount = 0;
+    int32_t segmentBelow = -1;
+    int32_t segmentStart[kTopSegments] = {};
+    double segmentGap[kTopSegments] = {};
+    int32_t windowFrom = 0;  // the last high part's stretches (see coversHighPart)
+    int32_t windowTo = 0;
+
+    double segmentLow(const LowTables &t, int32_t k) const { return t.sorted[segmentStart[k]]; }
+    double segmentHigh(const LowTables &t, int32_t k) const
+    {
+        return t.sorted[k == 0 ? (1 << t.bits) - 1 : segmentStart[k - 1] - 1];
+    }
+
+    // The stretches (top_pass_stretches.cpp): found for a floor of gaps,
+    // and kept for the list as it is; a high part taken from their ends.
+    void findSegments(const LowTables &t, double gapFloor);
+    bool prepareSegments();
+    SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen, double sum);
+
+    // Entries from `top` down to `bottom`, consecutive doubles, each with
+    // its last words above `above`: their bits set in *held; false when one
+    // is missing or not so filled.
+    bool takeListed(double top, double bottom, uint32_t above, int32_t *first, uint32_t *held) const
+    {
+        const TopTotals &q = *list;
+        int32_t i = *first;
+        while (i < q.count && q.total[i] > top) {
+            ++i;
+        }
+        *first = i;
+        if (i == q.count || q.total[i] != top) {
+            return false;
+        }
+        for (;; ++i) {
+            if (q.lastCount[i] < kSlotCount || !(q.lastWords[i][kSlotCount - 1] > above)) {
+                return false;
+            }
+            *held |= 1u << i;
+            if (q.total[i] == bottom) {
+                return true;
+            }
+            if (i + 1 == q.count || !nextBelow(q.total[i], q.total[i + 1])) {
+                return false;
+            }
+        }
+    }
+
+    // A node above the high parts taken from the stretches' ends, and the
+    // running totals its open items can make (top_pass_stretches.cpp).
+    SUBSETPICK_NOINLINE bool coversNodeByStretches(int32_t k, uint32_t word, int32_t chosen,
+                                                   double sum);
+    void openEnds(double low, double high, int32_t k, double *lowEnd, double *highEnd) const;
+
+    bool missedNode(int32_t height)
+    {
+        ++nodeMisses[height];
+        return false;
+    }
+
+    // Whether the part's chains of neighbouring ranks of stretch s, before
+    // the top item's addition, lie less than `segmentFloor` apart.  They
+    // part by the stretch's gap plus the roundings of the additions below
+    // the top item, each at most 2^-53 of its partial sum in each chain, a
+    // partial sum being at most the low total's magnitude and those of the
+    // items added so far (to first order; 2^-20 more covers the rest and
+    // the roundings of this bound).  Beside two items of 1e16 the one added
+    // first moves the chains apart by its rounding, 2 or so, still below
+    // the 3 of the totals' gaps at 2e16.  The partial sums are first
+    // bounded all at once, by the magnitudes of all the chosen items but
+    // the top one (chosenMagnitude's, to within 2^-47 of them, less the
+    // top item's): beside one item of 1e16 that decides, without a pass
+    // over the chosen items.
+    // totalLow and totalHigh are the part's literal totals at the stretch's
+    // ends.
+    bool meetsEveryDouble(int32_t s, uint32_t word, int32_t chosen, double sum, double totalLow,
+                          double totalHigh) const
+    {
+        const LowTables &t = *fi->low;
+        const int32_t last = (1 << t.bits) - 1;
+        const double gap = segmentGap[s];
+        const double gapFloor = segmentFloor;
+        const double low = std::fabs(t.sorted[segmentStart[s]]);
+        const double high = std::fabs(t.sorted[s == 0 ? last : segmentStart[s - 1] - 1]);
+        const double reach = low > high ? low : high;
+        const int32_t topItem = highestBit(word);
+        const double topMagnitude = std::fabs(fi->value[topItem]);
+        const double chosenOthers =
+            chosenMagnitude(*fi, t.bits, sum) * (1.0 + 0x1p-44) - topMagnitude;
+        const double steps = static_cast<double>(chosen - 1);
+        if ((gap + steps * (reach + chosenOthers) * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000 <
+            gapFloor) {
+            return true;
+        }
+        double added = 0.0;
+        double partials = 0.0;
+        for (uint32_t h = word & ~(1u << topItem); h != 0; h &= h - 1u) {
+            added += std::fabs(fi->value[lowestBit(h)]);
+            partials += reach + added;
+        }
+        const double apart = (gap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000;
+        if (apart < gapFloor) {
+            return true;
+        }
+        return chainsOnGrid(s, word, apart, totalLow, totalHigh);
+    }
+
+    // Beside items of 1e16 over tenths the chains before the top item's
+    // addition lie near 1e16 or 2e16, where the doubles are 2 or 4 apart,
+    // and the bound `apart` on two neighbouring chains' difference (each
+    // addition's rounding counted) exceeds the totals' gaps.  Every chain
+    // along the stretch lies between those of its ends (each addition is
+    // monotone), so where both ends' have a magnitude of at least 2^52 h
+    // (one sign), every chain is a multiple of h, and so is the difference
+    // of two: at most `apart`'s largest multiple of h, `steps`.  Where that
+    // is below the gaps the argument above holds.  Beside three items of
+    // 1e16 it is 4, the gap g of the totals near 3e16 itself; but there the
+    // top item's addition is exact: with the listed totals in one binade
+    // [2^E, 2^(E+1)), g = 2^(E-52), the top item and the chains (h >= g)
+    // multiples of g, chain + top is a multiple of g and, of magnitude
+    // below 2^53 g (the ends' literal totals are, and rounding keeps the
+    // order), a double: the literal total itself.  Neighbouring ranks'
+    // literal totals then differ by a multiple of g below 2g, 0 or g, and
+    // meet every double of the binade between the ends.  (A speed path
+    // only: a part wrongly taken here could only spoil the words kept for
+    // a listed total, which reach an answer only where the early stop
+    // answers instead, so no answer changes when this test is broken.)
+    bool chainsOnGrid(int32_t s, uint32_t word, double apart, double totalLow,
+                      double totalHigh) const
+    {
+        const TopTotals &q = *list;
+        const double cutOff = q.total[q.capacity - 1];
+        if (!(apart < INFINITY) || !(cutOff > 0.0)) {
+            return false;
+        }
+        const LowTables &t = *fi->low;
+        const int32_t topItem = highestBit(word);
+        double chain[2] = {segmentLow(t, s), segmentHigh(t, s)};
+        HighPart(*fi, word & ~(1u << topItem), t.bits, 0.0).literalMany(chain);
+        const double least = chain[0] > 0.0 ? chain[0] : (chain[1] < 0.0 ? -chain[1] : 0.0);
+        if (!(least >= 0x1p-1000)) {
+            return false;
+        }
+        const int32_t hLog = std::ilogb(least) - 52;
+        const double steps = std::ldexp(std::floor(std::ldexp(apart, -hLog)), hLog);  // exact
+        if (steps < segmentFloor) {
+            return true;
+        }
+        const int32_t gLog = std::ilogb(cutOff) - 52;
+        if (std::ilogb(q.total[0]) != gLog + 52 || hLog < gLog ||
+            !(steps < std::ldexp(2.0, gLog))) {
+            return false;
+        }
+        const double top = fi->value[topItem];
+        const double inSteps = std::ldexp(top, -gLog);  // exact, or infinite
+        const double binade = std::ldexp(1.0, gLog + 53);
+        return std::fabs(inSteps) < INFINITY && std::floor(inSteps) == inSteps &&
+               totalLow > -binade && totalHigh < binade;
+    }
+
+    // literalMany over the lanes in use.
+    static constexpr int32_t kEndLanes = 16;
+    static void formLanes(const HighPart &hp, double (&lane)[kEndLanes], int32_t lanes)
+    {
+        if (lanes <= 2) {
+            formFew<2>(hp, lane);
+        } else if (lanes <= 4) {
+            formFew<4>(hp, lane);
+        } else if (lanes <= 8) {
+            formFew<8>(hp, lane);
+        } else {
+            hp.literalMany(lane);
+        }
+    }
+    template <int32_t N>
+    static void formFew(const HighPart &hp, double (&lane)[kEndLanes])
+    {
+        double few[N];
+        for (int32_t k = 0; k < N; ++k) {
+            few[k] = lane[k];
+        }
+        hp.literalMany(few);
+        for (int32_t k = 0; k < N; ++k) {
+            lane[k] = few[k];
+        }
+    }
+
+    // Whether b is the double next below a, both of one sign and nonzero
+    // (as every total from the cut-off up is here): their encodings, read
+    // as integers, are then one apart.
+    static bool nextBelow(double a, double b)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return a > 0.0 ? b > 0.0 && x - y == 1u : b < 0.0 && y - x == 1u;
+    }
+
+    bool missedPart()
+    {
+        ++partMisses;
+        return false;
+    }
+
+    // A node left out by the decimal grid, or by its literal bounds
+    // (top_pass_inexact.cpp).
+    bool gridCovers(int32_t k, uint32_t word, double sum);
+    SUBSETPICK_NOINLINE bool coversNode(int32_t k, uint32_t word, int32_t chosen, double sum);
+};
+
+}  // namespace subsetpick_detail
+
+#endif

@@ -1,0 +1,328 @@
+// A high part, or a node above the high parts, taken by the inexact pass
+// from the literal totals at the ends of the sorted low list's stretches
+// (top_pass_inexact.h), without opening it.
+#include "search/top_pass_inexact.h"
+
+#include <cmath>
+
+namespace subsetpick_detail {
+
+inline void InexactTopQuery::findSegments(const LowTables &t, double gapFloor)
+{
+    const int32_t last = (1 << t.bits) - 1;
+    segmentFloor = gapFloor;
+    segmentCount = 0;
+    windowFrom = 0;
+    windowTo = 0;
+    int32_t r = last;
+    while (r >= 0 && segmentCount < kTopSegments) {
+        double gap = 0.0;
+        while (r > 0 && t.sorted[r] - t.sorted[r - 1] < 0.5 * gapFloor) {
+            gap = std::fmax(gap, t.sorted[r] - t.sorted[r - 1]);
+            --r;
+        }
+        segmentStart[segmentCount] = r;
+        segmentGap[segmentCount] = gap;
+        ++segmentCount;
+        --r;
+    }
+    segmentBelow = r;
+}
+
+// A high part whose literal totals move by less than one step of the
+// listed totals from one rank of the sorted low list to the next, within
+// a stretch of the list: its literal total, non-decreasing in the low
+// running total, then meets every double between its values at the
+// stretch's two ends (to pass a double v without meeting it, two
+// neighbouring running totals would have to fall on both sides of the
+// roundings to v, the sums before the top item's addition at least
+// half of each of v's gaps apart).  A stretch of one running total has
+// one literal total, whatever the roundings.  Where every such double
+// the part could offer (from the list's cut-off to the ceiling) is
+// listed with its last words from larger words already, opening the
+// part would only mark it as holding the smallest word of each, which
+// is done here.  Beside one item of 1e16 over tenths the steps are 2 or
+// 4 and the neighbouring running totals a few hundredths apart; a -2e9
+// among the low items makes a second stretch, far below, and a -1e16
+// among them runs of one value each.  Only the stretches whose literal
+// totals may reach from the cut-off to the ceiling are formed: the
+// others are placed by their running totals alone (LiteralTest's
+// margins), and from the first stretch wholly under the cut-off all the
+// rest lie under it.  Nearly every high part is then taken from the
+// literal totals at a few stretches' ends.
+bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
+{
+    const LowTables &t = *fi->low;
+    TopTotals &q = *list;
+    if (q.count < q.capacity) {
+        return false;
+    }
+    int32_t jlo, jhi;
+    openCounts(*fi, t.bits, chosen, &jlo, &jhi);
+    if (jlo != 0 || jhi != t.bits) {
+        return false;  // not every low word allowed: the ends may not be
+    }
+    if (!prepareSegments()) {
+        return false;
+    }
+    const double cutOff = q.total[q.capacity - 1];
+    const HighPart hp(*fi, word, t.bits, sum);
+    const LiteralTest<false> reachesCut(hp, cutOff);
+    const LiteralTest<true> passesCeiling(hp, q.ceiling);
+    // The stretches [from, to) whose literal totals may reach from the
+    // cut-off to the ceiling: those above `from` lie above the ceiling
+    // when the one just above it does, and those from `to` on under the
+    // cut-off when `to` does.  Tried first where the last high part's
+    // were, which the parts next to each other in the walk, apart by
+    // tenths, nearly always share.
+    int32_t from = windowFrom;
+    if (from > 0 && !(passesCeiling.side(segmentLow(t, from - 1)) > 0)) {
+        from = 0;
+    }
+    while (from < segmentCount && passesCeiling.side(segmentLow(t, from)) > 0) {
+        ++from;
+    }
+    int32_t to = windowTo;
+    if (to >= from && to < segmentCount && reachesCut.side(segmentHigh(t, to)) < 0) {
+        if (to > from && reachesCut.side(segmentHigh(t, to - 1)) < 0) {
+            --to;
+        }
+    } else {
+        to = from;
+        while (to < segmentCount && !(reachesCut.side(segmentHigh(t, to)) < 0)) {
+            ++to;
+        }
+    }
+    windowFrom = from;
+    windowTo = to;
+    // The rank below the lowest stretch must lie under the cut-off, as
+    // all ranks below it then do.
+    if (to == segmentCount && segmentBelow >= 0 && reachesCut(t.sorted[segmentBelow])) {
+        return missedPart();
+    }
+    uint32_t held = 0;  // bit i: the part holds entry i's total
+    for (int32_t k = from; k < to;) {
+        // The stretches' end totals side by side: one lane for a
+        // stretch of one running total, two for the others.
+        double lane[kEndLanes] = {};
+        int8_t laneSegment[kEndLanes];
+        int32_t lanes = 0;
+        for (; k < to && lanes + 2 <= kEndLanes; ++k) {
+            const double low = segmentLow(t, k);
+            const double high = segmentHigh(t, k);
+            laneSegment[lanes] = static_cast<int8_t>(k);
+            lane[lanes++] = low;
+            if (high != low) {
+                laneSegment[lanes] = static_cast<int8_t>(k);
+                lane[lanes++] = high;
+            }
+        }
+        formLanes(hp, lane, lanes);
+        // Totals descend along the lanes, and so do the entries.
+        int32_t first = 0;
+        for (int32_t l = 0; l < lanes;) {
+            const int32_t s = laneSegment[l];
+            const bool two = l + 1 < lanes && laneSegment[l + 1] == s;
+            const double high = lane[two ? l + 1 : l];
+            const double top = high < q.ceiling ? high : q.ceiling;
+            const double bottom = lane[l] > cutOff ? lane[l] : cutOff;
+            l += two ? 2 : 1;
+            if (!(bottom <= top)) {
+                continue;  // nothing from the cut-off to the ceiling
+            }
+            if (two && !meetsEveryDouble(s, word, chosen, sum, lane[l], high)) {
+                return missedPart();
+            }
+            while (first < q.count && q.total[first] > top) {
+                ++first;
+            }
+            if (first == q.count || q.total[first] != top) {
+                return missedPart();
+            }
+            for (int32_t end = first;; ++end) {
+                if (q.lastCount[end] < kSlotCount ||
+                    !((q.lastWords[end][kSlotCount - 1] >> t.bits) > (word >> t.bits))) {
+                    return missedPart();
+                }
+                held |= 1u << end;
+                if (q.total[end] == bottom) {
+                    break;
+                }
+                if (end + 1 == q.count || !nextBelow(q.total[end], q.total[end + 1])) {
+                    return missedPart();
+                }
+            }
+        }
+    }
+    for (int32_t i = 0; i < q.count; ++i) {
+        if ((held >> i) & 1u) {
+            if (word < q.word[i]) {
+                q.word[i] = word;
+                q.wordInPart[i] = true;
+            }
+            q.moreWords[i] = true;
+        }
+    }
+    ++partHits;
+    return true;
+}
+
+// The stretches for the list as it is; false when its totals straddle
+// zero.  Every double v in [cutOff, top listed total] has gaps to its
+// neighbours of 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e,
+// |v| >= 2^e the smallest magnitude there: they average at least
+// 3 * 2^(e - 54).
+inline bool InexactTopQuery::prepareSegments()
+{
+    const TopTotals &q = *list;
+    const double cutOff = q.total[q.capacity - 1];
+    const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
+    if (!(nearest >= 0x1p-1000)) {
+        return false;
+    }
+    if (!(nearest == floorOf)) {
+        floorOf = nearest;
+        const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
+        if (!(gapFloor == segmentFloor)) {
+            findSegments(*fi->low, gapFloor);
+        }
+    }
+    return true;
+}
+
+// A node above the high parts, every count allowed below it, whose
+// totals from each stretch of the low list are the high part's of no
+// open item.  A word below the node adds to its low running total some
+// of the open items (the positions from the table's up to k, added
+// first) and then the chosen ones; every addition is monotone, so over
+// a stretch its totals lie between those of the stretch's low end
+// followed by all the negative open items and of its high end followed
+// by all the positive ones (openEnds), both formed exactly.  Where,
+// clipped to the cut-off and the ceiling, they are the literal totals
+// of the stretch's own ends in the part of no open item (the node's
+// smallest), that part holds every double between (one value, or
+// coversHighPart's argument), and the node no other: where all of them
+// are listed with their last words above the node's, the node only
+// marks that part as holding their smallest words.  The highest totals
+// grow with the low running total, so the stretches below one whose
+// highest lies under the cut-off do too.  Beside 9.96e19 and 1.98e20
+// the open tenths vanish in the roundings, and beside 1e16 a tenth or
+// two: whole subtrees of parts are taken at once.
+bool InexactTopQuery::coversNodeByStretches(int32_t k, uint32_t word, int32_t chosen,
+                                            double sum)
+{
+    const LowTables &t = *fi->low;
+    TopTotals &q = *list;
+    if (q.count < q.capacity) {
+        return false;
+    }
+    const int32_t open = k + 1;
+    int32_t jlo, jhi;
+    openCounts(*fi, open, chosen, &jlo, &jhi);
+    if (jlo != 0 || jhi != open) {
+        return false;
+    }
+    if (!prepareSegments()) {
+        return false;
+    }
+    const double cutOff = q.total[q.capacity - 1];
+    const HighPart hp(*fi, word, t.bits, sum);
+    const LiteralTest<false> reachesCut(hp, cutOff);
+    const LiteralTest<true> passesCeiling(hp, q.ceiling);
+    const uint32_t above = word | ((1u << open) - 1u);
+    uint32_t held = 0;
+    int32_t first = 0;
+    int32_t s = 0;
+    while (s < segmentCount) {
+        double lane[kEndLanes];
+        int8_t laneSegment[kEndLanes / 4];
+        int32_t lanes = 0;
+        bool under = false;
+        for (; s < segmentCount && lanes + 4 <= kEndLanes; ++s) {
+            const double low = segmentLow(t, s);
+            const double high = segmentHigh(t, s);
+            double lowEnd, highEnd;
+            openEnds(low, high, k, &lowEnd, &highEnd);
+            if (reachesCut.side(highEnd) < 0) {
+                under = true;
+                break;
+            }
+            if (passesCeiling.side(lowEnd) > 0) {
+                continue;
+            }
+            laneSegment[lanes / 4] = static_cast<int8_t>(s);
+            lane[lanes++] = lowEnd;
+            lane[lanes++] = low;
+            lane[lanes++] = high;
+            lane[lanes++] = highEnd;
+        }
+        if (lanes > 0) {
+            formLanes(hp, lane, lanes);
+        }
+        for (int32_t l = 0; l < lanes; l += 4) {
+            const double top = lane[l + 3] < q.ceiling ? lane[l + 3] : q.ceiling;
+            const double bottom = lane[l] > cutOff ? lane[l] : cutOff;
+            if (!(bottom <= top)) {
+                continue;
+            }
+            // What the node may reach there, the high part of no open
+            // item must reach itself, from end to end.
+            const double partTop = lane[l + 2] < q.ceiling ? lane[l + 2] : q.ceiling;
+            const double partBottom = lane[l + 1] > cutOff ? lane[l + 1] : cutOff;
+            const int32_t seg = laneSegment[l / 4];
+            if (!(partTop == top && partBottom == bottom) ||
+                (lane[l + 1] != lane[l + 2] &&
+                 !meetsEveryDouble(seg, word, chosen, sum, lane[l + 1], lane[l + 2])) ||
+                !takeListed(top, bottom, above, &first, &held)) {
+                return missedNode(open - t.bits);
+            }
+        }
+        if (under) {
+            break;
+        }
+        if (s == segmentCount && segmentBelow >= 0) {
+            const double x = t.sorted[segmentBelow];
+            double lowEnd, highEnd;
+            openEnds(x, x, k, &lowEnd, &highEnd);
+            if (reachesCut(highEnd)) {
+                return missedNode(open - t.bits);
+            }
+        }
+    }
+    for (int32_t i = 0; i < q.count; ++i) {
+        if ((held >> i) & 1u) {
+            if (word < q.word[i]) {
+                q.word[i] = word;
+                q.wordInPart[i] = true;
+            }
+            q.moreWords[i] = true;
+        }
+    }
+    ++nodeHits[open - t.bits];
+    return true;
+}
+
+// The lowest and the highest running totals that the open items, the
+// positions from the table's up to k, can make of a low running total
+// from `low` to `high`, each exactly: `low` followed by the negative
+// ones, `high` by the positive ones, in the walk's order.  (Each rounded
+// addition is monotone, so adding a negative item never raises what
+// the later additions make, nor a positive one lowers it.)
+inline void InexactTopQuery::openEnds(double low, double high, int32_t k, double *lowEnd,
+                                      double *highEnd) const
+{
+    double a = low;
+    double b = high;
+    for (int32_t p = fi->low->bits; p <= k; ++p) {
+        const double v = fi->value[p];
+        if (v < 0.0) {
+            a += v;
+        } else if (v > 0.0) {
+            b += v;
+        }
+    }
+    *lowEnd = a;
+    *highEnd = b;
+}
+
+}  // namespace subsetpick_detail
