@@ -192,6 +192,13 @@ const std::vector<AgainstWalk> &rows()
                  32.0f, 33.0f, 35.0f, 47.0f, 62.0f},
                 0.0f, 0),
          150.5f},
+        // Float cents of both signs are sparse on their own last bit, but a
+        // 6e-6 beside them is all that keeps the totals off the grid of cents:
+        // split off, the others' tables have the grid.
+        {"signed cents beside 6e-6, target on the grid of cents, which the tiny item's totals miss",
+         {-3.82f, -1.87f, -1.86f, -1.77f, -0.99f, -0.29f, 5.98052884e-06f, 0.46f, 0.47f, 0.62f,
+          0.93f, 1.03f, 1.26f, 1.77f, 1.77f, 1.79f, 1.79f, 2.29f, 3.12f, 4.31f},
+         8.5f},
         {"prices with one off the grid of 2.5, split off high up: word ranges below its bit",
          padded({7.5f, 10.0f, 42.5f, 12.5f, 32.5f, 15.74f, 7.5f, 12.5f, 12.5f}, 60.0f, 2), 53.75f},
         {"1e-30 vanishes beside integers of both signs and a small item they carry whole",

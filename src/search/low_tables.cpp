@@ -40,6 +40,8 @@ double powerOfTen(int32_t d)
     return scale;
 }
 
+}  // namespace
+
 // The smallest number of decimal places d that every item but those of
 // `skip` is on, or -1.
 int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip)
@@ -55,6 +57,8 @@ int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip)
     }
     return -1;
 }
+
+namespace {
 
 // The grid's bounds (low_tables.h).  Each item's error is
 // e = v - n / 10^d, formed as (v * 10^d - n) / 10^d: v * 10^d errs by half

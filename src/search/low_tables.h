@@ -88,6 +88,9 @@ static_assert(sizeof(LowTables) <= kLowTablesBytes, "the stack budget counts the
 // Sorts the low words of fi by running total; t->bits stays 0 (no tables)
 // when fi has too few items for them to pay.
 void buildLowTables(const FiniteItems &fi, LowTables *t);
+// The smallest number of decimal places d that every item but those of
+// `skip` is on, or -1: where the decimal grid of the totals holds.
+int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip);
 
 // A node whose open bits are exactly the low-table positions: the chosen
 // high items are fixed, and the word's literal total is the running total

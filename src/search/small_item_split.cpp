@@ -1,6 +1,7 @@
 // Small items split off; see small_item_split.h.
 #include "search/small_item_split.h"
 
+#include "search/low_tables.h"
 #include "search/thresholds.h"
 #include "selection.h"
 
@@ -204,12 +205,16 @@ uint32_t splitPositions(const int32_t *order, int32_t count, int32_t *positions)
 // largest total below the target is then recognised as soon as it is met,
 // which m's last bit, far below that step, hides on the view.  Sparse
 // sums (tenths, whose step is a float's last bit) gain nothing from it and
-// would be searched twice.  The bounds
+// would be searched twice, unless m is all that keeps the view's totals off
+// a decimal grid (signed cents beside 6e-6): the others' tables then leave
+// out every node whose sums the grid puts out of a query's reach, which the
+// view's cannot.  The bounds
 // above only try sums within the others' magnitude, where s + m is exact.
 static bool carriesWhole(const FiniteItems &view, const FiniteItems &others, double m, int lowest,
                          SmallItemSplit *split)
 {
-    if (view.exact && !(others.span < others.step * kDenseSteps)) {
+    if (view.exact && !(others.span < others.step * kDenseSteps) &&
+        !(decimalPlaces(others, 0) >= 0 && decimalPlaces(view, 0) < 0)) {
         return false;  // the others' sums are sparse on their step: nothing gained
     }
     const int f = lowestBitExponent(m);

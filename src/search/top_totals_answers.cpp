@@ -28,12 +28,14 @@ bool findWordsInParts(const FiniteItems &fi, int64_t passNodes, TopTotals *q)
     // The pass made again without leaving out its lowest totals walks down
     // every word of them at each high part: beside tiny items, where those
     // totals have thousands of words, it costs several times this pass,
-    // while the searches cost a fraction of it.  A share of the pass's
-    // nodes, past the fixed budget, up to twice it: searches that fail lose
-    // at most one fixed budget more.
+    // and never less than it, while the searches cost a fraction of it.  A
+    // share of the pass's nodes, past the fixed budget: a search node costs
+    // about a third of a pass node, so searches that fail lose at most a
+    // sixth of the pass, and searches that succeed save all of the pass
+    // made again (signed tenths whose lowest listed totals need the largest
+    // items: their first words take about half the pass's nodes).
     const int64_t share = passNodes / kRaisedWordsShare;
-    const int64_t allowed = share < 2 * kRaisedWordsBudget ? share : 2 * kRaisedWordsBudget;
-    NodeBudget budget{allowed > kRaisedWordsBudget ? allowed : kRaisedWordsBudget, false};
+    NodeBudget budget{share > kRaisedWordsBudget ? share : kRaisedWordsBudget, false};
     for (int32_t i = 0; i < q->count; ++i) {
         if (!q->wordInPart[i]) {
             continue;
