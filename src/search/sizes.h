@@ -172,7 +172,7 @@ constexpr int32_t kMaxResidues = 1 << kMaxOffGridItems;
 
 constexpr int32_t kMaxPrefix = kMaxItems + 1;
 
-// Decimal places tried for the grid of the amounts (low_tables.h), and its
+// Decimal places tried for the grid of the amounts (decimal_grid.h), and its
 // levels: one for each count of open positions from kLowBits to kMaxItems.
 constexpr int32_t kMaxDecimals = 6;
 constexpr int32_t kGridLevels = kMaxItems - kLowBits + 1;

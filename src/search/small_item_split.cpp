@@ -1,6 +1,7 @@
 // Small items split off; see small_item_split.h.
 #include "search/small_item_split.h"
 
+#include "search/decimal_grid.h"
 #include "search/low_tables.h"
 #include "search/thresholds.h"
 #include "selection.h"

@@ -45,6 +45,7 @@
 #define SUBSETPICK_SEARCH_TABLE_WALK_H
 
 #include "search/finite_items.h"
+#include "search/low_searches.h"
 #include "search/low_tables.h"
 #include "search/noinline.h"
 

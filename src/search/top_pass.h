@@ -1,11 +1,13 @@
 // The pass that lists the largest fitting totals, as a query of the table
 // walk: what both paths share and the exact path's own tests.  The inexact
-// path's query, which builds on this one, is in top_pass_inexact.cpp; the
+// path's query, which builds on this one, is in top_pass_inexact.h; the
 // pass's entry in top_totals.cpp.
 #ifndef SUBSETPICK_SEARCH_TOP_PASS_H
 #define SUBSETPICK_SEARCH_TOP_PASS_H
 
 #include "search/literal_bounds.h"
+#include "search/decimal_grid.h"
+#include "search/low_searches.h"
 #include "search/low_tables.h"
 #include "search/table_walk.h"
 #include "search/top_totals.h"

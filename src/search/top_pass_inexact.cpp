@@ -8,7 +8,7 @@
 namespace subsetpick_detail {
 
 // On dense sums of decimals with a few tiny items (the grid's bounds
-// hold the literal totals' roundings, low_tables.cpp), the totals from
+// hold the literal totals' roundings, decimal_grid.cpp), the totals from
 // a full list's cut-off to the ceiling lie near one multiple of the
 // step with errors few nodes reach: a node with none in that range adds
 // nothing (below the cut-off a total is not listed, above the ceiling

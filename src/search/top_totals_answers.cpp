@@ -3,6 +3,7 @@
 // the first words the pass leaves to its end; see top_totals.h.
 #include "search/top_totals.h"
 
+#include "search/low_searches.h"
 #include "search/low_tables.h"
 #include "search/word_queries.h"
 

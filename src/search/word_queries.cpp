@@ -2,6 +2,8 @@
 // word_queries.h.
 #include "search/word_queries.h"
 
+#include "search/decimal_grid.h"
+#include "search/low_searches.h"
 #include "search/low_tables.h"
 #include "search/table_walk.h"
 #include "search/total_steps.h"

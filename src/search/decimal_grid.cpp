@@ -1,0 +1,402 @@
+// The decimal grid of the totals (decimal_grid.h): the items' places and
+// errors, the bounds of each level's open items, the last digits their
+// multiples can end in, and the test of a node against a range.
+#include "search/decimal_grid.h"
+
+#include "search/noinline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace subsetpick_detail {
+
+namespace {
+
+// Whether item k is the float nearest to some n / 10^d (scale = 10^d), or
+// a float next to it (the division rounded once more to float: a rare miss
+// only leaves a place more or the grid out).  A tenth one step off its float (0.099999994, the
+// float below 0.1f, as a subtraction leaves it) errs from n / 10^d by about
+// an ulp, as much as the others' errors.  On inexact sums an item below
+// half a step also counts (n = 0: the item is all error), as the tiny items
+// that make the sums inexact mostly are, and so does one a few float steps
+// from n / 10^d (-9.299999 among tenths).  The grid's bounds take any error
+// (gridBounds checks that they stay narrow beside the step): any n gives
+// true bounds, and the choice only decides whether they are useful.
+bool onDecimals(const FiniteItems &fi, int32_t k, double scale)
+{
+    const double n = std::nearbyint(fi.value[k] * scale);
+    const float nearest = static_cast<float>(n / scale);
+    const float v = static_cast<float>(fi.value[k]);
+    return nearest == v || std::nextafter(nearest, v) == v ||
+           (!fi.exact &&
+            (n == 0.0 || std::fabs(fi.value[k] - n / scale) <= std::fabs(fi.value[k]) * 0x1p-20));
+}
+
+// 10^d for d = 0..kMaxDecimals, each exact.
+double powerOfTen(int32_t d)
+{
+    double scale = 1.0;
+    for (int32_t i = 0; i < d; ++i) {
+        scale *= 10.0;
+    }
+    return scale;
+}
+
+}  // namespace
+
+// The smallest number of decimal places d that every item but those of
+// `skip` is on, or -1.
+int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip)
+{
+    for (int32_t d = 0; d <= kMaxDecimals; ++d) {
+        bool all = true;
+        for (int32_t k = 0; all && k < fi.count; ++k) {
+            all = ((skip >> k) & 1u) != 0 || onDecimals(fi, k, powerOfTen(d));
+        }
+        if (all) {
+            return d;
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+// The grid's bounds (decimal_grid.h).  Each item's error is
+// e = v - n / 10^d, formed as (v * 10^d - n) / 10^d: v * 10^d errs by half
+// an ulp, the subtraction is exact (the two are close), the division errs
+// by half an ulp of e, so e errs by less than 2^-52 |v|, and the sums of
+// the errors' parts by less than 2^-51 of the items' magnitudes, M.  The
+// bounds widen by 2^-48 M, then round outward to multiples of the unit
+// (each checked with the product the test forms).  On inexact sums they
+// widen by fi.margin (2^-40 M) too: a word's literal total differs from its
+// exact sum by less than 31 * 2^-53 M, and the walk's sum of the chosen
+// items from theirs by as much again, so literal total = walk's sum + the
+// open items' exact sum + less than 2^-47 M, and the test below holds for
+// the literal totals as it does for the exact ones.  No grid when every
+// error is zero (the step says all the grid could) or when the errors of
+// the whole view span half a grid step or more.
+double itemError(double v, double scale)
+{
+    return (v * scale - std::nearbyint(v * scale)) / scale;
+}
+
+// Below the items with the most places the open ones may have fewer: tenths
+// under a 27.63 at the top.  Their exact sums are then multiples of a
+// coarser step, and a range inside one step of cents has no total of a
+// node whose chosen sum sits on the wrong tenth.  A level takes the fewest
+// places that its open items all have, its bounds formed again from their
+// errors at that step, where those stay narrow beside it and fit the unit;
+// else it keeps the view's.
+void levelPlaces(const FiniteItems &fi, uint32_t skip, double margin, int32_t places,
+                 LowTables *t)
+{
+    for (int32_t open = t->bits; open <= fi.count; ++open) {
+        int32_t fewest = 0;
+        for (int32_t k = 0; k < open; ++k) {
+            while (fewest < places && ((skip >> k) & 1u) == 0 &&
+                   !onDecimals(fi, k, powerOfTen(fewest))) {
+                ++fewest;
+            }
+        }
+        if (fewest == places) {
+            return;  // the levels above have these items too
+        }
+        const double step = powerOfTen(fewest);
+        double low = 0.0, high = 0.0;
+        for (int32_t k = 0; k < open; ++k) {
+            const double e = ((skip >> k) & 1u) != 0 ? 0.0 : itemError(fi.value[k], step);
+            low += std::fmin(e, 0.0);
+            high += std::fmax(e, 0.0);
+        }
+        if (!((high - low + 2.0 * margin) * step < 0.5)) {
+            continue;
+        }
+        // In the view's unit, within the 120 that its own bounds reach (an
+        // int8 with room for the steps below).
+        const double unit = t->gridUnit;
+        const double upUnits = std::ceil((high + margin) / unit);
+        const double downUnits = std::floor((low - margin) / unit);
+        if (!(upUnits <= 120.0 && downUnits >= -120.0)) {
+            continue;
+        }
+        int32_t up = static_cast<int32_t>(upUnits);
+        while (static_cast<double>(up) * unit < high + margin) {
+            ++up;
+        }
+        int32_t down = static_cast<int32_t>(downUnits);
+        while (static_cast<double>(down) * unit > low - margin) {
+            --down;
+        }
+        t->gridHigh[open - t->bits] = static_cast<int8_t>(up);
+        t->gridLow[open - t->bits] = static_cast<int8_t>(down);
+        t->gridPlaces[open - t->bits] = static_cast<int8_t>(fewest);
+    }
+}
+
+// The last digits that sums of each level's open items' multiples n =
+// nearbyint(v * 10^d) reach, d the level's places: the same n whose errors
+// the level's bounds hold (itemError).  Each n is an integer (a double, so
+// fmod is exact) and a sum's last digit is that of its terms' digits'
+// sum; items of `skip` are left out, as from the bounds.  The same of the
+// items above each level only tells gridMayExclude where to ask.
+uint32_t sumDigits(const FiniteItems &fi, uint32_t skip, int32_t from, int32_t to, double step)
+{
+    uint32_t reached = 1u;  // the empty sum ends in 0
+    for (int32_t k = from; k < to && reached != 0x3FFu; ++k) {
+        if (((skip >> k) & 1u) != 0) {
+            continue;
+        }
+        double digit = std::fmod(std::nearbyint(fi.value[k] * step), 10.0);
+        digit = digit < 0.0 ? digit + 10.0 : digit;
+        const uint32_t d = static_cast<uint32_t>(digit);
+        reached = (reached | (reached << d) | (reached >> (10 - d))) & 0x3FFu;
+    }
+    return reached;
+}
+
+void levelDigits(const FiniteItems &fi, uint32_t skip, LowTables *t)
+{
+    for (int32_t open = t->bits; open <= fi.count; ++open) {
+        const double step = powerOfTen(t->gridPlaces[open - t->bits]);
+        t->gridDigits[open - t->bits] = static_cast<uint16_t>(sumDigits(fi, skip, 0, open, step));
+        t->gridDigitsAbove[open - t->bits] =
+            static_cast<uint16_t>(sumDigits(fi, skip, open, fi.count, step));
+    }
+}
+
+// The bounds over the items but those of `skip`, whose errors and
+// magnitudes they leave out; `viewMargin` stands for fi.margin (the
+// literal totals' distance from the exact sums).  False: no grid.
+bool gridBoundsWithout(const FiniteItems &fi, uint32_t skip, double viewMargin, LowTables *t)
+{
+    const int32_t places = decimalPlaces(fi, skip);
+    if (places < 0) {
+        return false;
+    }
+    const double scale = powerOfTen(places);
+    // The sums over the whole view first, for the unit; then those of each
+    // count of open positions, the errors formed again in the same way.
+    double low = 0.0, high = 0.0, magnitude = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        if (((skip >> k) & 1u) != 0) {
+            continue;
+        }
+        const double e = itemError(fi.value[k], scale);
+        low += std::fmin(e, 0.0);
+        high += std::fmax(e, 0.0);
+        magnitude += std::fabs(fi.value[k]);
+    }
+    const double margin = std::ldexp(magnitude, -48) + viewMargin;
+    if ((low == 0.0 && high == 0.0) || !((high - low + 2.0 * margin) * scale < 0.5)) {
+        return false;
+    }
+    // Multiples of the unit up to 120 reach both ends; one more rounds up.
+    const double unit = std::fmax(high + margin, margin - low) / 120.0;
+    low = 0.0;
+    high = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        if (((skip >> k) & 1u) == 0) {
+            const double e = itemError(fi.value[k], scale);
+            low += std::fmin(e, 0.0);
+            high += std::fmax(e, 0.0);
+        }
+        const int32_t open = k + 1;
+        if (open < t->bits) {
+            continue;
+        }
+        int32_t up = static_cast<int32_t>(std::ceil((high + margin) / unit));
+        while (static_cast<double>(up) * unit < high + margin) {
+            ++up;
+        }
+        int32_t down = static_cast<int32_t>(std::floor((low - margin) / unit));
+        while (static_cast<double>(down) * unit > low - margin) {
+            --down;
+        }
+        t->gridHigh[open - t->bits] = static_cast<int8_t>(up);
+        t->gridLow[open - t->bits] = static_cast<int8_t>(down);
+        t->gridPlaces[open - t->bits] = static_cast<int8_t>(places);
+    }
+    t->gridUnit = unit;
+    t->gridScale = scale;
+    levelPlaces(fi, skip, margin, places, t);
+    levelDigits(fi, skip, t);
+    return true;
+}
+
+}  // namespace
+
+// Beside huge items (the top group, within 2^4 of the largest magnitude)
+// whose smallest magnitude h is at least 8 times the others' magnitudes S
+// plus fi.margin, a word holding huge items of one sign, -1e16 say, has an
+// exact total at most -h + S and a literal one within fi.margin of it:
+// below -h / 2 (exact in double; the sums' roundings are far inside the
+// factor 8).  A word without any has the literal total of the others alone,
+// added in the same order, which errs from their exact sum by less than
+// 31 * 2^-53 S; the node's chosen sum holds only those items too.  So the
+// bounds formed from the others, with the margin 2^-40 S, hold for it.
+void gridBounds(const FiniteItems &fi, LowTables *t)
+{
+    t->gridScale = 0.0;
+    t->gridHugeBelow = 0;
+    t->gridHugeAbove = 0;
+    t->gridHugeHalf = 0.0;
+    if (gridBoundsWithout(fi, 0, fi.margin, t) || fi.exact) {
+        return;
+    }
+    double largest = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        largest = std::fmax(largest, std::fabs(fi.value[k]));
+    }
+    uint32_t below = 0, above = 0;
+    double smallest = largest, others = 0.0;
+    for (int32_t k = 0; k < fi.count; ++k) {
+        const double v = fi.value[k];
+        if (std::fabs(v) >= std::ldexp(largest, -4)) {
+            (v < 0.0 ? below : above) |= 1u << k;
+            smallest = std::fmin(smallest, std::fabs(v));
+        } else {
+            others += std::fabs(v);
+        }
+    }
+    if (!(largest > 0.0) || !(8.0 * (others + fi.margin) <= smallest)) {
+        return;
+    }
+    if (gridBoundsWithout(fi, below | above, std::ldexp(others, -40), t)) {
+        t->gridHugeBelow = below;
+        t->gridHugeAbove = above;
+        t->gridHugeHalf = 0.5 * smallest;
+    }
+}
+
+namespace {
+
+// The levels at which a node's open items may fail to end their sum in the
+// digit that a multiple of the range, less the chosen items' sum, leaves
+// (gridMayExclude): the multiples within the widest bounds, each level's
+// step asked with its own.
+uint64_t gridDigitLevels(const LowTables &t, int32_t top, double low, double high)
+{
+    uint64_t levels = 0;
+    int32_t wantedPlaces = -1;  // the places `wanted` was formed for
+    uint32_t wanted = 0;        // the multiples' digits (0x3FF: every one)
+    for (int32_t level = top; level >= 0; --level) {
+        const uint32_t open = t.gridDigits[level];
+        if (open == 0x3FFu) {
+            continue;
+        }
+        if (t.gridPlaces[level] != wantedPlaces) {
+            wantedPlaces = t.gridPlaces[level];
+            const double step = powerOfTen(wantedPlaces);
+            const double first =
+                std::ceil((low - static_cast<double>(t.gridHigh[top]) * t.gridUnit) * step);
+            const double last =
+                std::floor((high - static_cast<double>(t.gridLow[top]) * t.gridUnit) * step);
+            wanted = first <= last ? 0x3FFu : 0u;  // (none: the bounds alone decide)
+            if (first <= last && last - first < 9.0 && std::fabs(first) < 0x1p52) {
+                const int64_t from = static_cast<int64_t>(first);
+                const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
+                const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
+                wanted = ((1u << count) - 1u) << digit;
+                wanted = (wanted | (wanted >> 10)) & 0x3FFu;
+            }
+        }
+        if (wanted == 0x3FFu || wanted == 0u) {
+            continue;  // every digit wanted: a node's test asks none either
+        }
+        // A chosen sum ending in c wants an open sum ending in w - c.
+        const uint32_t above = t.gridDigitsAbove[level];
+        for (uint32_t c = 0; c < 10; ++c) {
+            if (((above >> c) & 1u) == 0) {
+                continue;
+            }
+            const uint32_t shifted = ((wanted >> c) | (wanted << (10 - c))) & 0x3FFu;
+            if ((shifted & ~open) != 0) {
+                levels |= 1u << level;
+                break;
+            }
+        }
+    }
+    return levels;
+}
+
+}  // namespace
+
+uint64_t gridMayExclude(const FiniteItems &fi, double low, double high)
+{
+    const LowTables *t = fi.low;
+    if (t == nullptr || !(t->gridScale > 0.0) || fi.count < t->bits) {
+        return 0;
+    }
+    // Beside huge items a range out to half of them (a target near 2e9 of
+    // 2e9 and -1.05e9s) is wanted of words that hold them, which the bounds
+    // leave to the other tests; the grid's test would only cost.
+    if ((t->gridHugeBelow | t->gridHugeAbove) != 0 &&
+        !(low > -t->gridHugeHalf && high < t->gridHugeHalf)) {
+        return 0;
+    }
+    // Every word's errors lie within the bounds of the whole view; and a
+    // level on a coarser step than the view's may leave out nodes where the
+    // view's step does not (each step asked with its highest level's
+    // bounds, the widest of its levels).
+    const int32_t top = fi.count - t->bits;
+    const uint64_t digitLevels = gridDigitLevels(*t, top, low, high);
+    for (int32_t level = top; level >= 0; --level) {
+        if (level != top && t->gridPlaces[level] == t->gridPlaces[level + 1]) {
+            continue;
+        }
+        const double step = powerOfTen(t->gridPlaces[level]);
+        const double first = (low - static_cast<double>(t->gridLow[level]) * t->gridUnit) * step;
+        const double last = (high - static_cast<double>(t->gridHigh[level]) * t->gridUnit) * step;
+        // A margin, so that a rounding of the products only keeps the test on.
+        if (!(std::ceil(first + 0x1p-30 * (std::fabs(first) + 1.0)) <=
+              std::floor(last - 0x1p-30 * (std::fabs(last) + 1.0)))) {
+            return 0xFFFFFFFFu | digitLevels << 32;
+        }
+    }
+    return digitLevels | digitLevels << 32;
+}
+
+SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open,
+                                           uint32_t word, double sum, double low, double high)
+{
+    const int32_t level = open - t.bits;
+    if (((levels >> level) & 1u) == 0) {
+        return false;
+    }
+    if ((t.gridHugeBelow | t.gridHugeAbove) != 0) {
+        const uint32_t openWords = open >= 32 ? 0xFFFFFFFFu : (1u << open) - 1u;
+        const bool openBelow = (t.gridHugeBelow & openWords) != 0;
+        const bool openAbove = (t.gridHugeAbove & openWords) != 0;
+        if (((t.gridHugeBelow | t.gridHugeAbove) & word & ~openWords) != 0 ||
+            (openBelow && openAbove) || (openBelow && !(low > -t.gridHugeHalf)) ||
+            (openAbove && !(high < t.gridHugeHalf))) {
+            return false;
+        }
+    }
+    const double step = powerOfTen(t.gridPlaces[level]);
+    const double x = (low - sum - static_cast<double>(t.gridHigh[level]) * t.gridUnit) * step;
+    const double y = (high - sum - static_cast<double>(t.gridLow[level]) * t.gridUnit) * step;
+    constexpr double kSlack = 0x1p-40;
+    const double first = std::ceil(x - kSlack * (std::fabs(x) + 1.0));
+    const double last = std::floor(y + kSlack * (std::fabs(y) + 1.0));
+    if (first > last) {
+        return true;
+    }
+    // Fewer than ten multiples: each one's last digit must be one the open
+    // items' sums end in (a range of ten or more holds every digit).
+    const uint32_t digits = t.gridDigits[level];
+    if (((levels >> (32 + level)) & 1u) == 0 || digits == 0x3FFu || !(last - first < 9.0) ||
+        !(std::fabs(first) < 0x1p52)) {
+        return false;
+    }
+    // The multiples' digits run on from the first's, round past 9.
+    const int64_t from = static_cast<int64_t>(first);
+    const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
+    const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
+    uint32_t wanted = ((1u << count) - 1u) << digit;
+    wanted = (wanted | (wanted >> 10)) & 0x3FFu;
+    return (digits & wanted) == 0;
+}
+
+}  // namespace subsetpick_detail
