@@ -786,6 +786,14 @@ const std::vector<AgainstWalk> &rows()
                  4.9f, 3.4f},
                 0.0f, 0),
          9.95f},
+        // 0x1.9999ap-2 is three float steps above 0.4f, as a sum of floats
+        // leaves it; beside a subnormal that vanishes in every total the sums
+        // stay exact, and the grid takes its error as any other.
+        {"signed tenths with 0.4 three float steps up and 3.1e-39, target 9.995: the grid",
+         padded({0x1.9999ap-2f, 3.60000014f, 4.0f, -3.3f, -4.3f, -7.3f, 9.7f, -3.8f, 1.0f, 6.1f,
+                 -2.8f, 9.7f, 4.1f, 2.9f, 3.6f, -2.8f, -6.2f, 2.0f, 3.10566416e-39f, 5.6f},
+                0.0f, 0),
+         9.99497509f},
         // --- the last digits of the grid's multiples ---
         // Two cents among tenths: a sum's cents end in 2 only with 26.82 and
         // without -5.69, in 1 only with -5.69 alone, in 3 only with both.

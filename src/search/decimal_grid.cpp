@@ -16,20 +16,22 @@ namespace {
 // a float next to it (the division rounded once more to float: a rare miss
 // only leaves a place more or the grid out).  A tenth one step off its float (0.099999994, the
 // float below 0.1f, as a subtraction leaves it) errs from n / 10^d by about
-// an ulp, as much as the others' errors.  On inexact sums an item below
-// half a step also counts (n = 0: the item is all error), as the tiny items
-// that make the sums inexact mostly are, and so does one a few float steps
-// from n / 10^d (-9.299999 among tenths).  The grid's bounds take any error
-// (gridBounds checks that they stay narrow beside the step): any n gives
-// true bounds, and the choice only decides whether they are useful.
+// an ulp, as much as the others' errors, and so does one within 2^-20 of
+// its size of n / 10^d (-9.299999, or 0.40000010 three float steps above
+// 0.4f), on exact sums as on inexact ones: its error, 16 ulps at most, is far
+// inside a step.  On inexact sums an item below half a step also counts
+// (n = 0: the item is all error), as the tiny items that make the sums
+// inexact mostly are.  The grid's bounds take any error (gridBounds checks
+// that they stay narrow beside the step): any n gives true bounds, and the
+// choice only decides whether they are useful.
 bool onDecimals(const FiniteItems &fi, int32_t k, double scale)
 {
     const double n = std::nearbyint(fi.value[k] * scale);
     const float nearest = static_cast<float>(n / scale);
     const float v = static_cast<float>(fi.value[k]);
     return nearest == v || std::nextafter(nearest, v) == v ||
-           (!fi.exact &&
-            (n == 0.0 || std::fabs(fi.value[k] - n / scale) <= std::fabs(fi.value[k]) * 0x1p-20));
+           std::fabs(fi.value[k] - n / scale) <= std::fabs(fi.value[k]) * 0x1p-20 ||
+           (!fi.exact && n == 0.0);
 }
 
 // 10^d for d = 0..kMaxDecimals, each exact.
