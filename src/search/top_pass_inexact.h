@@ -100,6 +100,7 @@ struct InexactTopQuery : TopQuery {
     // and kept for the list as it is; a high part taken from their ends.
     void findSegments(const LowTables &t, double gapFloor);
     bool prepareSegments();
+    bool stretchesApply(int32_t open, int32_t chosen);
     SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen, double sum);
 
     // Entries from `top` down to `bottom`, consecutive doubles, each with

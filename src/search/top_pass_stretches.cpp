@@ -54,15 +54,7 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
 {
     const LowTables &t = *fi->low;
     TopTotals &q = *list;
-    if (q.count < q.capacity) {
-        return false;
-    }
-    int32_t jlo, jhi;
-    openCounts(*fi, t.bits, chosen, &jlo, &jhi);
-    if (jlo != 0 || jhi != t.bits) {
-        return false;  // not every low word allowed: the ends may not be
-    }
-    if (!prepareSegments()) {
+    if (!stretchesApply(t.bits, chosen)) {
         return false;
     }
     const double cutOff = q.total[q.capacity - 1];
@@ -190,6 +182,19 @@ inline bool InexactTopQuery::prepareSegments()
     return true;
 }
 
+// Whether the stretches' ends decide a node of `open` open items: the list
+// full, every count of them allowed (so that the ends are words of the
+// node), and the stretches ready for the list as it is.
+inline bool InexactTopQuery::stretchesApply(int32_t open, int32_t chosen)
+{
+    if (list->count < list->capacity) {
+        return false;
+    }
+    int32_t jlo, jhi;
+    openCounts(*fi, open, chosen, &jlo, &jhi);
+    return jlo == 0 && jhi == open && prepareSegments();
+}
+
 // A node above the high parts, every count allowed below it, whose
 // totals from each stretch of the low list are the high part's of no
 // open item.  A word below the node adds to its low running total some
@@ -213,16 +218,8 @@ bool InexactTopQuery::coversNodeByStretches(int32_t k, uint32_t word, int32_t ch
 {
     const LowTables &t = *fi->low;
     TopTotals &q = *list;
-    if (q.count < q.capacity) {
-        return false;
-    }
     const int32_t open = k + 1;
-    int32_t jlo, jhi;
-    openCounts(*fi, open, chosen, &jlo, &jhi);
-    if (jlo != 0 || jhi != open) {
-        return false;
-    }
-    if (!prepareSegments()) {
+    if (!stretchesApply(open, chosen)) {
         return false;
     }
     const double cutOff = q.total[q.capacity - 1];
