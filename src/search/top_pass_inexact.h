@@ -281,6 +281,23 @@ struct InexactTopQuery : TopQuery {
         return a > 0.0 ? b > 0.0 && x - y == 1u : b < 0.0 && y - x == 1u;
     }
 
+    // What opening the part or node would do to the entries it holds (bits
+    // of `held`), all listed with their last words above it already: its
+    // smallest word may be the entry's smallest, and there are more words.
+    void markHeld(uint32_t held, uint32_t word)
+    {
+        TopTotals &q = *list;
+        for (int32_t i = 0; i < q.count; ++i) {
+            if ((held >> i) & 1u) {
+                if (word < q.word[i]) {
+                    q.word[i] = word;
+                    q.wordInPart[i] = true;
+                }
+                q.moreWords[i] = true;
+            }
+        }
+    }
+
     bool missedPart()
     {
         ++partMisses;

@@ -146,15 +146,7 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
             }
         }
     }
-    for (int32_t i = 0; i < q.count; ++i) {
-        if ((held >> i) & 1u) {
-            if (word < q.word[i]) {
-                q.word[i] = word;
-                q.wordInPart[i] = true;
-            }
-            q.moreWords[i] = true;
-        }
-    }
+    markHeld(held, word);
     ++partHits;
     return true;
 }
@@ -286,15 +278,7 @@ bool InexactTopQuery::coversNodeByStretches(int32_t k, uint32_t word, int32_t ch
             }
         }
     }
-    for (int32_t i = 0; i < q.count; ++i) {
-        if ((held >> i) & 1u) {
-            if (word < q.word[i]) {
-                q.word[i] = word;
-                q.wordInPart[i] = true;
-            }
-            q.moreWords[i] = true;
-        }
-    }
+    markHeld(held, word);
     ++nodeHits[open - t.bits];
     return true;
 }
