@@ -25,7 +25,7 @@ done
 if [[ ${#need[@]} -gt 0 ]]; then
   SUDO=""
   [[ $(id -u) -eq 0 ]] || SUDO=sudo
-  if printf '%s\n' "${need[@]}" | grep -q ':i386$'; then
+  if printf '%s\n' "${need[@]}" | grep ':i386$' >/dev/null; then
     $SUDO dpkg --add-architecture i386
   fi
   echo "installing: ${need[*]}"

@@ -17,6 +17,9 @@
 # end): the two share nothing, and on few cores each fills the time the
 # other spends in single-threaded configure, link and compile steps.
 set -euo pipefail
+# (Pipelines into grep read all of their input, grep without -q: under
+# pipefail, grep -q ends at its first match and the command before it may
+# then fail on the broken pipe, a failure that depends on timing.)
 cd "$(dirname "$0")/../.."
 src=$PWD
 jobs=$(nproc 2>/dev/null || echo 4)
@@ -92,7 +95,7 @@ static_checks() {
   read -r -a pc_match_flags <<<"$(pkg-config --static --cflags --libs subsetpick-match)"
   quiet cc -std=c11 -Wall -Wextra -Werror "$src/tests/match/c_caller.c" "${pc_match_flags[@]}" -o "$work/pc_match_static"
   "$work/pc_match_static" || fail "pkg-config static C caller of the matching routine"
-  ! ldd "$work/pc_c_static" | grep -q libsubsetpick || fail "static consumer still needs a shared library"
+  ! ldd "$work/pc_c_static" | grep libsubsetpick >/dev/null || fail "static consumer still needs a shared library"
 
   step "static: installed CLI"
   check_cli "$static"
@@ -116,7 +119,7 @@ exported=$(nm -D --defined-only "$match_lib" | awk '$2 == "T" {print $3}' | sort
   fail "the matching library exports: $exported"
 
 consumer_cmake shared "$shared"
-ldd "$work/consumer-shared/consumer_cases" | grep -q "$shared/" ||
+ldd "$work/consumer-shared/consumer_cases" | grep "$shared/" >/dev/null ||
   fail "find_package consumer is not linked to the installed library"
 
 step "shared: pkg-config consumers (cc, c++)"
@@ -144,9 +147,9 @@ quiet cmake -S "$src/tests/install_consumer" -B "$work/consumer-differential" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$shared" -DSUBSETPICK_SOURCE_DIR="$src"
 quiet cmake --build "$work/consumer-differential" -j "$jobs" --target consumer_differential
 differential=$work/consumer-differential/consumer_differential
-nm "$differential" | grep -Eq '^ +U subsetpick$' ||
+nm "$differential" | grep -E '^ +U subsetpick$' >/dev/null ||
   fail "the differential program does not take subsetpick from the installed library"
-ldd "$differential" | grep -q "$shared/" ||
+ldd "$differential" | grep "$shared/" >/dev/null ||
   fail "the differential program is not linked to the installed library"
 LD_LIBRARY_PATH=$libdir quiet "$differential" --gtest_filter='WorkedCase*:InputKinds*' --gtest_brief=1
 # One process per kind of input, spread over the cores.

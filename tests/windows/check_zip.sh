@@ -80,7 +80,7 @@ grep -q "^Name type: $name_type$" <<<"$lib" || fail "subsetpick.lib: name type i
 $lib"
 for s in "$sym" "__imp_$sym"; do
   grep -q "^Symbol: $s$" <<<"$lib" || fail "subsetpick.lib lacks the symbol $s"
-  "$nm" "$dir/libsubsetpick.dll.a" | grep -q " $s$" || fail "libsubsetpick.dll.a lacks the symbol $s"
+  "$nm" "$dir/libsubsetpick.dll.a" | grep " $s$" >/dev/null || fail "libsubsetpick.dll.a lacks the symbol $s"
 done
 
 # ---------------------------------------------- the C example, as a user
