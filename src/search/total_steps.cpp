@@ -14,6 +14,17 @@ namespace subsetpick_detail {
 
 // The greatest common divisor of the values other than those of `skip`
 // (a mask), all multiples of 2^lowest with |value| / 2^lowest below 2^52.
+// Euclid's: gcd(a, 0) is a, so a divisor starts at 0.
+static uint64_t greatestCommonDivisor(uint64_t a, uint64_t b)
+{
+    while (b != 0) {
+        const uint64_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
 double commonStep(const double *value, int32_t count, uint32_t skip, int lowest)
 {
     const double unit = std::ldexp(1.0, lowest);
@@ -22,12 +33,8 @@ double commonStep(const double *value, int32_t count, uint32_t skip, int lowest)
         if ((skip >> k) & 1u) {
             continue;
         }
-        uint64_t q = static_cast<uint64_t>(std::fabs(value[k]) / unit);  // exact: < 2^52
-        while (q != 0) {
-            const uint64_t t = divisor % q;
-            divisor = q;
-            q = t;
-        }
+        divisor = greatestCommonDivisor(
+            divisor, static_cast<uint64_t>(std::fabs(value[k]) / unit));  // exact: < 2^52
     }
     return static_cast<double>(divisor) * unit;  // exact: divisor < 2^52
 }
@@ -132,13 +139,7 @@ void findResidues(FiniteItems *fi, int lowest)
         return static_cast<int64_t>(fi->value[k] / fi->residueUnit);  // exact: below 2^51
     };
     const auto gcd = [](uint64_t a, int64_t b) {
-        uint64_t q = static_cast<uint64_t>(b < 0 ? -b : b);
-        while (q != 0) {
-            const uint64_t r = a % q;
-            a = q;
-            q = r;
-        }
-        return a;
+        return greatestCommonDivisor(a, static_cast<uint64_t>(b < 0 ? -b : b));
     };
     // The divisor of the items other than all the candidates, once.
     uint64_t others = 0;
