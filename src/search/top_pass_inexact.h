@@ -39,14 +39,17 @@ struct InexactTopQuery : TopQuery {
             return false;
         }
         const int32_t aboveParts = fi->low != nullptr ? k + 1 - fi->low->bits : -1;
-        if (aboveParts == 0 && partMisses <= 4 * partHits + 64 &&
+        const int32_t full = list->count == list->capacity ? 1 : 0;
+        const int32_t hits = partHits[full];
+        const int32_t misses = partMisses[full];
+        if (aboveParts == 0 && misses <= 4 * hits + 64 &&
             coversHighPart(word, chosen, sum)) {
             return true;
         }
         // Nodes are tried once the parts are taken from their stretches,
         // and at each height as often as they have been right there: where
         // the open items do not vanish in the roundings every one fails.
-        if (aboveParts > 0 && partHits > 4 * partMisses + 16 &&
+        if (aboveParts > 0 && hits > 4 * misses + 16 &&
             nodeMisses[aboveParts] <= 4 * nodeHits[aboveParts] + 8 &&
             coversNodeByStretches(k, word, chosen, sum)) {
             return true;
@@ -54,7 +57,7 @@ struct InexactTopQuery : TopQuery {
         // Where nearly every high part is taken from its ends, the nodes
         // one or two levels above them, which would spare at most four such
         // checks, are not worth their own.
-        if (aboveParts > 0 && aboveParts <= 2 && partHits > 4 * partMisses + 64) {
+        if (aboveParts > 0 && aboveParts <= 2 && hits > 4 * misses + 64) {
             return false;
         }
         return openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
@@ -64,9 +67,11 @@ struct InexactTopQuery : TopQuery {
     // and how often not: where its conditions nearly never hold (totals
     // near 1e9 on a step finer than the low items' gaps, two items of 1e16
     // beside low items a unit apart), after a few misses it is tried only
-    // as often as it has been right.
-    int32_t partHits = 0;
-    int32_t partMisses = 0;
+    // as often as it has been right.  Counted apart while the list fills
+    // ([0]) and once it is full ([1]), where the parts' totals must reach
+    // only from the cut-off up: the first says little of the second.
+    int32_t partHits[2] = {};
+    int32_t partMisses[2] = {};
     // The same for coversNodeByStretches, by the node's height above the
     // high parts: high up nearly every node straddles a rounding, low down
     // nearly none.
@@ -143,28 +148,49 @@ struct InexactTopQuery : TopQuery {
         return false;
     }
 
-    // Whether the part's chains of neighbouring ranks of stretch s, before
-    // the top item's addition, lie less than `segmentFloor` apart.  They
-    // part by the stretch's gap plus the roundings of the additions below
-    // the top item, each at most 2^-53 of its partial sum in each chain, a
-    // partial sum being at most the low total's magnitude and those of the
-    // items added so far (to first order; 2^-20 more covers the rest and
-    // the roundings of this bound).  Beside two items of 1e16 the one added
-    // first moves the chains apart by its rounding, 2 or so, still below
-    // the 3 of the totals' gaps at 2e16.  The partial sums are first
-    // bounded all at once, by the magnitudes of all the chosen items but
-    // the top one (chosenMagnitude's, to within 2^-47 of them, less the
-    // top item's): beside one item of 1e16 that decides, without a pass
-    // over the chosen items.
-    // totalLow and totalHigh are the part's literal totals at the stretch's
-    // ends.
+    // The least average of the gaps on both sides of a double in [bottom,
+    // top], a range of one sign: 3 * 2^(e - 54), 2^e at most its smallest
+    // magnitude (prepareSegments); 0 when the range holds zero or
+    // subnormals, where no stretch is so taken.
+    static double gapsFloor(double bottom, double top)
+    {
+        const double nearest = bottom > 0.0 ? bottom : (top < 0.0 ? -top : 0.0);
+        return nearest >= 0x1p-1000 ? std::ldexp(3.0, std::ilogb(nearest) - 54) : 0.0;
+    }
+
+    // The lowest total a part must reach to be of use: a full list's
+    // cut-off, else none (every fitting total enters a list not yet full).
+    double cutOffNow() const
+    {
+        const TopTotals &q = *list;
+        return q.count == q.capacity ? q.total[q.capacity - 1] : -INFINITY;
+    }
+
+    // Whether the part meets every double in [bottom, top], the range of
+    // its totals over stretch s (totalLow to totalHigh at its ends) that
+    // the list may take, because its chains of neighbouring ranks, before
+    // the top item's addition, lie less apart than the doubles there
+    // (gapsFloor: the stretch's argument needs only the gaps of the
+    // doubles it passes, so a part near 1e17 is not held to the gaps at a
+    // cut-off far below it).  They part by the stretch's gap plus the
+    // roundings of the additions below the top item, each at most 2^-53
+    // of its partial sum in each chain, a partial sum being at most the
+    // low total's magnitude and those of the items added so far (to first
+    // order; 2^-20 more covers the rest and the roundings of this bound).
+    // Beside two items of 1e16 the one added first moves the chains apart
+    // by its rounding, 2 or so, still below the 3 of the totals' gaps at
+    // 2e16.  The partial sums are first bounded all at once, by the
+    // magnitudes of all the chosen items but the top one
+    // (chosenMagnitude's, to within 2^-47 of them, less the top item's):
+    // beside one item of 1e16 that decides, without a pass over the chosen
+    // items.
     bool meetsEveryDouble(int32_t s, uint32_t word, int32_t chosen, double sum, double totalLow,
-                          double totalHigh) const
+                          double totalHigh, double bottom, double top) const
     {
         const LowTables &t = *fi->low;
         const int32_t last = (1 << t.bits) - 1;
         const double gap = segmentGap[s];
-        const double gapFloor = segmentFloor;
+        const double gapFloor = gapsFloor(bottom, top);
         const double low = std::fabs(t.sorted[segmentStart[s]]);
         const double high = std::fabs(t.sorted[s == 0 ? last : segmentStart[s - 1] - 1]);
         const double reach = low > high ? low : high;
@@ -187,7 +213,7 @@ struct InexactTopQuery : TopQuery {
         if (apart < gapFloor) {
             return true;
         }
-        return chainsOnGrid(s, word, apart, totalLow, totalHigh);
+        return chainsOnGrid(s, word, apart, gapFloor, totalLow, totalHigh);
     }
 
     // Beside items of 1e16 over tenths the chains before the top item's
@@ -210,12 +236,12 @@ struct InexactTopQuery : TopQuery {
     // only: a part wrongly taken here could only spoil the words kept for
     // a listed total, which reach an answer only where the early stop
     // answers instead, so no answer changes when this test is broken.)
-    bool chainsOnGrid(int32_t s, uint32_t word, double apart, double totalLow,
+    bool chainsOnGrid(int32_t s, uint32_t word, double apart, double gapFloor, double totalLow,
                       double totalHigh) const
     {
         const TopTotals &q = *list;
-        const double cutOff = q.total[q.capacity - 1];
-        if (!(apart < INFINITY) || !(cutOff > 0.0)) {
+        const double lowest = q.total[q.count - 1];
+        if (!(apart < INFINITY) || !(lowest > 0.0)) {
             return false;
         }
         const LowTables &t = *fi->low;
@@ -228,10 +254,10 @@ struct InexactTopQuery : TopQuery {
         }
         const int32_t hLog = std::ilogb(least) - 52;
         const double steps = std::ldexp(std::floor(std::ldexp(apart, -hLog)), hLog);  // exact
-        if (steps < segmentFloor) {
+        if (steps < gapFloor) {
             return true;
         }
-        const int32_t gLog = std::ilogb(cutOff) - 52;
+        const int32_t gLog = std::ilogb(lowest) - 52;
         if (std::ilogb(q.total[0]) != gLog + 52 || hLog < gLog ||
             !(steps < std::ldexp(2.0, gLog))) {
             return false;
@@ -300,7 +326,7 @@ struct InexactTopQuery : TopQuery {
 
     bool missedPart()
     {
-        ++partMisses;
+        ++partMisses[list->count == list->capacity ? 1 : 0];
         return false;
     }
 

@@ -57,7 +57,7 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
     if (!stretchesApply(t.bits, chosen)) {
         return false;
     }
-    const double cutOff = q.total[q.capacity - 1];
+    const double cutOff = cutOffNow();
     const HighPart hp(*fi, word, t.bits, sum);
     const LiteralTest<false> reachesCut(hp, cutOff);
     const LiteralTest<true> passesCeiling(hp, q.ceiling);
@@ -122,7 +122,7 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
             if (!(bottom <= top)) {
                 continue;  // nothing from the cut-off to the ceiling
             }
-            if (two && !meetsEveryDouble(s, word, chosen, sum, lane[l], high)) {
+            if (two && !meetsEveryDouble(s, word, chosen, sum, lane[l - 2], high, bottom, top)) {
                 return missedPart();
             }
             while (first < q.count && q.total[first] > top) {
@@ -147,26 +147,28 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
         }
     }
     markHeld(held, word);
-    ++partHits;
+    ++partHits[q.count == q.capacity ? 1 : 0];
     return true;
 }
 
 // The stretches for the list as it is; false when its totals straddle
-// zero.  Every double v in [cutOff, top listed total] has gaps to its
-// neighbours of 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e,
-// |v| >= 2^e the smallest magnitude there: they average at least
-// 3 * 2^(e - 54).
+// zero.  Every double v in [lowest listed total, top listed total] (for a
+// full list, the cut-off is the lowest) has gaps to its neighbours of
+// 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e, |v| >= 2^e the
+// smallest magnitude there: they average at least 3 * 2^(e - 54)
+// (gapsFloor).  A part is only taken where every double it passes is
+// listed, so no other double matters.
 inline bool InexactTopQuery::prepareSegments()
 {
     const TopTotals &q = *list;
-    const double cutOff = q.total[q.capacity - 1];
-    const double nearest = cutOff > 0.0 ? cutOff : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
+    const double lowest = q.total[q.count - 1];
+    const double nearest = lowest > 0.0 ? lowest : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
     if (!(nearest >= 0x1p-1000)) {
         return false;
     }
     if (!(nearest == floorOf)) {
         floorOf = nearest;
-        const double gapFloor = std::ldexp(3.0, std::ilogb(nearest) - 54);
+        const double gapFloor = gapsFloor(lowest, q.total[0]);
         if (!(gapFloor == segmentFloor)) {
             findSegments(*fi->low, gapFloor);
         }
@@ -174,12 +176,16 @@ inline bool InexactTopQuery::prepareSegments()
     return true;
 }
 
-// Whether the stretches' ends decide a node of `open` open items: the list
-// full, every count of them allowed (so that the ends are words of the
-// node), and the stretches ready for the list as it is.
+// Whether the stretches' ends decide a node of `open` open items: a
+// total listed, every count of them allowed (so that the ends are words
+// of the node), and the stretches ready for the list as it is.  A list
+// not yet full takes every fitting total, so a part is taken only where
+// all its totals are listed (cutOffNow): beside two items of 1e17 whose
+// sum does not fit, the few totals near 1e17 are listed long before the
+// list is full, by the tenths without them, at the pass's end.
 inline bool InexactTopQuery::stretchesApply(int32_t open, int32_t chosen)
 {
-    if (list->count < list->capacity) {
+    if (list->count == 0) {
         return false;
     }
     int32_t jlo, jhi;
@@ -214,7 +220,7 @@ bool InexactTopQuery::coversNodeByStretches(int32_t k, uint32_t word, int32_t ch
     if (!stretchesApply(open, chosen)) {
         return false;
     }
-    const double cutOff = q.total[q.capacity - 1];
+    const double cutOff = cutOffNow();
     const HighPart hp(*fi, word, t.bits, sum);
     const LiteralTest<false> reachesCut(hp, cutOff);
     const LiteralTest<true> passesCeiling(hp, q.ceiling);
@@ -261,7 +267,8 @@ bool InexactTopQuery::coversNodeByStretches(int32_t k, uint32_t word, int32_t ch
             const int32_t seg = laneSegment[l / 4];
             if (!(partTop == top && partBottom == bottom) ||
                 (lane[l + 1] != lane[l + 2] &&
-                 !meetsEveryDouble(seg, word, chosen, sum, lane[l + 1], lane[l + 2])) ||
+                 !meetsEveryDouble(seg, word, chosen, sum, lane[l + 1], lane[l + 2], partBottom,
+                                   partTop)) ||
                 !takeListed(top, bottom, above, &first, &held)) {
                 return missedNode(open - t.bits);
             }
