@@ -78,7 +78,7 @@ struct InexactTopQuery : TopQuery {
     int32_t nodeHits[kGridLevels] = {};
     int32_t nodeMisses[kGridLevels] = {};
     // The top stretches of the sorted low list whose neighbouring running
-    // totals lie less than half of `segmentFloor` apart: up to
+    // totals lie less than half of a floor apart (findSegments): up to
     // kTopSegments of them, from the top down, the k-th from rank
     // segmentStart[k] to the rank below the one before it, with its widest
     // gap (0: one running total); and the rank below the lowest of them
@@ -86,8 +86,10 @@ struct InexactTopQuery : TopQuery {
     // Beside items of 1e16 the low totals that hold one of them come in
     // runs of one value each, two apart: each run is a stretch of its own.
     static constexpr int32_t kTopSegments = 32;
-    double floorOf = 0.0;  // the smallest magnitude segmentFloor was worked out for
-    double segmentFloor = 0.0;
+    double floorOf = 0.0;  // the smallest and largest listed magnitudes
+    double ceilingOf = 0.0;  // they were worked out for (prepareSegments)
+    double nearFloor = 0.0;  // the floors of both then
+    double farFloor = 0.0;
     int32_t segmentCount = 0;
     int32_t segmentBelow = -1;
     int32_t segmentStart[kTopSegments] = {};

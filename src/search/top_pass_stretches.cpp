@@ -10,7 +10,6 @@ namespace subsetpick_detail {
 inline void InexactTopQuery::findSegments(const LowTables &t, double gapFloor)
 {
     const int32_t last = (1 << t.bits) - 1;
-    segmentFloor = gapFloor;
     segmentCount = 0;
     windowFrom = 0;
     windowTo = 0;
@@ -157,7 +156,14 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
 // 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e, |v| >= 2^e the
 // smallest magnitude there: they average at least 3 * 2^(e - 54)
 // (gapsFloor).  A part is only taken where every double it passes is
-// listed, so no other double matters.
+// listed, so no other double matters, and meetsEveryDouble holds each
+// stretch to the floor of the doubles it passes, so the stretches may be
+// found for any floor.  That of the smallest listed magnitude fits a list
+// in one binade; where it leaves more stretches than are kept, the list
+// spans magnitudes far apart (totals near 1e17 above a cut-off of 2.2e9,
+// or of 23, with tenths between the low totals), and the floor of the
+// largest one joins the tenths into one stretch whose totals near 1e17
+// are 16 apart.
 inline bool InexactTopQuery::prepareSegments()
 {
     const TopTotals &q = *list;
@@ -166,11 +172,19 @@ inline bool InexactTopQuery::prepareSegments()
     if (!(nearest >= 0x1p-1000)) {
         return false;
     }
-    if (!(nearest == floorOf)) {
+    const double farthest = lowest > 0.0 ? q.total[0] : -lowest;
+    if (!(nearest == floorOf && farthest == ceilingOf)) {
         floorOf = nearest;
-        const double gapFloor = gapsFloor(lowest, q.total[0]);
-        if (!(gapFloor == segmentFloor)) {
-            findSegments(*fi->low, gapFloor);
+        ceilingOf = farthest;
+        const double nearGaps = gapsFloor(nearest, nearest);
+        const double farGaps = gapsFloor(farthest, farthest);
+        if (!(nearGaps == nearFloor && farGaps == farFloor)) {
+            nearFloor = nearGaps;
+            farFloor = farGaps;
+            findSegments(*fi->low, nearGaps);
+            if (segmentBelow >= 0 && farGaps > nearGaps) {
+                findSegments(*fi->low, farGaps);
+            }
         }
     }
     return true;
