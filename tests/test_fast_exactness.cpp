@@ -663,6 +663,32 @@ const std::vector<AgainstWalk> &rows()
           -0.19998598f, -0.19998598f, -0.09998599f, 0.09998599f, 0.2f, 0.4f, 0.4f, 0.45f, 0.8f,
           1.5f, 1.00451586e16f, 1.00451586e16f, 0.0f},
          2.00423661e16f},
+        // Beside two 1.0072e17 whose sum does not fit, the totals near 1e17
+        // are a few doubles 16 apart, listed long before the tenths without
+        // them fill the list: the parts are taken from their stretches while
+        // it fills, where every total of a part must be listed already.  With
+        // 5.5e9 the float of the smallest remainder rounds down, so the
+        // search from the end asks the list below the first word of its
+        // total, and a part taken with a total not listed yet shows.
+        {"21 items, tenths beside two 1.0072e17, 5.5e9 and -2.2e9: parts taken while the list fills",
+         {-2.204716e9f, -5.1f, -4.8f, -3.6f, -2.9f, -1.4f, -0.35f, 1.195097e-39f, 0.3f, 0.4f, 0.5f,
+          0.6f, 1.0f, 1.4f, 1.5f, 1.6f, 1.8f, 3.1f, 5.5395574e9f, 1.0071602e17f, 1.0071602e17f,
+          0.0f},
+         2.0107008e17f},
+        {"12 items, tenths beside three 1.0037e17 of both signs and 6.5e9: the same at two entries",
+         {-1.0036743e17f, -6.2f, -4.0f, -0.6f, 1.401852e-39f, 1.68814e-11f, 0.3f, 2.12f, 4.5f,
+          6.4784696e9f, 1.0036743e17f, 1.0036743e17f, 0.0f},
+         2.0017939e17f},
+        // While the walk is among the words with -1.0029e17 the list holds
+        // totals near 1e17 above others near 2.2e9: the stretches for the
+        // floor of the lowest are more than are kept, and those for the
+        // floor of the top one join the tenths, each held to the gaps of
+        // the doubles it passes.
+        {"21 items, tenths and cents beside 1.0029e17 twice, its negative and 2.2e9: far floors",
+         {-1.00286e17f, -9.7f, -9.6f, -7.2f, -2.2f, -1.85f, -1.2f, 4.781979e-39f, 1.3005013e-11f,
+          0.09f, 0.6f, 1.11f, 2.2f, 2.4f, 2.61f, 2.62f, 4.2f, 4.4f, 2.1977175e9f, 1.00286e17f,
+          1.00286e17f, 0.0f},
+         2.0016446e17f},
         // At the lowered sizes -1.4, -0.5 and -0.3 are high items: the parts
         // without them come later in the walk and reach totals not listed yet.
         {"negative tenths above the low table beside 2.0007e16: later parts with larger totals",
