@@ -153,11 +153,22 @@ struct InexactTopQuery : TopQuery {
     // The least average of the gaps on both sides of a double in [bottom,
     // top], a range of one sign: 3 * 2^(e - 54), 2^e at most its smallest
     // magnitude (prepareSegments); 0 when the range holds zero or
-    // subnormals, where no stretch is so taken.
+    // subnormals, where no stretch is so taken.  2^e is that magnitude's
+    // encoding with its fraction cleared (a normal double), and the
+    // product is exact: asked for every stretch a part passes, so without
+    // the library's ilogb and ldexp.
     static double gapsFloor(double bottom, double top)
     {
         const double nearest = bottom > 0.0 ? bottom : (top < 0.0 ? -top : 0.0);
-        return nearest >= 0x1p-1000 ? std::ldexp(3.0, std::ilogb(nearest) - 54) : 0.0;
+        if (!(nearest >= 0x1p-1000)) {
+            return 0.0;
+        }
+        uint64_t bits;
+        std::memcpy(&bits, &nearest, sizeof bits);
+        bits &= ~((uint64_t{1} << 52) - 1u);
+        double power;
+        std::memcpy(&power, &bits, sizeof power);
+        return power * 0x3p-54;
     }
 
     // The lowest total a part must reach to be of use: a full list's
