@@ -50,7 +50,7 @@ struct InexactTopQuery : TopQuery {
         // and at each height as often as they have been right there: where
         // the open items do not vanish in the roundings every one fails.
         if (aboveParts > 0 && hits > 4 * misses + 16 &&
-            nodeMisses[aboveParts] <= 4 * nodeHits[aboveParts] + 8 &&
+            nodeMisses[full][aboveParts] <= 4 * nodeHits[full][aboveParts] + 8 &&
             coversNodeByStretches(k, word, chosen, sum)) {
             return true;
         }
@@ -72,11 +72,11 @@ struct InexactTopQuery : TopQuery {
     // only from the cut-off up: the first says little of the second.
     int32_t partHits[2] = {};
     int32_t partMisses[2] = {};
-    // The same for coversNodeByStretches, by the node's height above the
-    // high parts: high up nearly every node straddles a rounding, low down
-    // nearly none.
-    int32_t nodeHits[kGridLevels] = {};
-    int32_t nodeMisses[kGridLevels] = {};
+    // The same for coversNodeByStretches, by the list's phase and the
+    // node's height above the high parts: high up nearly every node
+    // straddles a rounding, low down nearly none.
+    int32_t nodeHits[2][kGridLevels] = {};
+    int32_t nodeMisses[2][kGridLevels] = {};
     // The top stretches of the sorted low list whose neighbouring running
     // totals lie less than half of a floor apart (findSegments): up to
     // kTopSegments of them, from the top down, the k-th from rank
@@ -146,7 +146,7 @@ struct InexactTopQuery : TopQuery {
 
     bool missedNode(int32_t height)
     {
-        ++nodeMisses[height];
+        ++nodeMisses[list->count == list->capacity ? 1 : 0][height];
         return false;
     }
 

@@ -300,7 +300,7 @@ bool InexactTopQuery::coversNodeByStretches(int32_t k, uint32_t word, int32_t ch
         }
     }
     markHeld(held, word);
-    ++nodeHits[open - t.bits];
+    ++nodeHits[q.count == q.capacity ? 1 : 0][open - t.bits];
     return true;
 }
 
