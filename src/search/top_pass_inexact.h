@@ -107,6 +107,7 @@ struct InexactTopQuery : TopQuery {
     // and kept for the list as it is; a high part taken from their ends.
     void findSegments(const LowTables &t, double gapFloor);
     bool prepareSegments();
+    SUBSETPICK_NOINLINE void refindSegments(double nearest, double farthest);
     bool stretchesApply(int32_t open, int32_t chosen);
     SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen, double sum);
 
@@ -203,7 +204,9 @@ struct InexactTopQuery : TopQuery {
         const LowTables &t = *fi->low;
         const int32_t last = (1 << t.bits) - 1;
         const double gap = segmentGap[s];
-        const double gapFloor = gapsFloor(bottom, top);
+        // (The callers take the part only where `bottom` and `top` are
+        // listed, so where the listed totals share one floor, it is theirs.)
+        const double gapFloor = nearFloor == farFloor ? nearFloor : gapsFloor(bottom, top);
         const double low = std::fabs(t.sorted[segmentStart[s]]);
         const double high = std::fabs(t.sorted[s == 0 ? last : segmentStart[s - 1] - 1]);
         const double reach = low > high ? low : high;

@@ -174,20 +174,27 @@ inline bool InexactTopQuery::prepareSegments()
     }
     const double farthest = lowest > 0.0 ? q.total[0] : -lowest;
     if (!(nearest == floorOf && farthest == ceilingOf)) {
-        floorOf = nearest;
-        ceilingOf = farthest;
-        const double nearGaps = gapsFloor(nearest, nearest);
-        const double farGaps = gapsFloor(farthest, farthest);
-        if (!(nearGaps == nearFloor && farGaps == farFloor)) {
-            nearFloor = nearGaps;
-            farFloor = farGaps;
-            findSegments(*fi->low, nearGaps);
-            if (segmentBelow >= 0 && farGaps > nearGaps) {
-                findSegments(*fi->low, farGaps);
-            }
-        }
+        refindSegments(nearest, farthest);
     }
     return true;
+}
+
+// (Out of line: asked only when the list's extremes change, and the check
+// above runs for every part.)
+void InexactTopQuery::refindSegments(double nearest, double farthest)
+{
+    floorOf = nearest;
+    ceilingOf = farthest;
+    const double nearGaps = gapsFloor(nearest, nearest);
+    const double farGaps = gapsFloor(farthest, farthest);
+    if (!(nearGaps == nearFloor && farGaps == farFloor)) {
+        nearFloor = nearGaps;
+        farFloor = farGaps;
+        findSegments(*fi->low, nearGaps);
+        if (segmentBelow >= 0 && farGaps > nearGaps) {
+            findSegments(*fi->low, farGaps);
+        }
+    }
 }
 
 // Whether the stretches' ends decide a node of `open` open items: a
