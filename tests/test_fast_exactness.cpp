@@ -1011,6 +1011,25 @@ TEST(FastAtThirtyTwoItems, StatedAnswers)
          0.5f,
          {{1, 4, 32}, {1, 2, 3, 32}, {1, 3, 32}, {1, 2, 32}, {1, 32}},
          {kNaNTotal, kNaNTotal, kNaNTotal, kNaNTotal, kNaNTotal}},
+        // Signed tenths and halves beside 1.99e-30, which vanishes: the
+        // totals about 19.1 are 19.1 plus the items' float errors, a handful
+        // of values, so the list of top totals, narrowed to those of the top
+        // multiple of 0.1, holds fewer than half its entries.  The five
+        // largest words of the largest total, 19.1000009 (from the walk,
+        // six minutes): the last five acceptances.
+        {"31 signed tenths and halves beside 1.99e-30, target 19.109: a list of three totals",
+         {-4.5999999f, -9.0f, -3.4000001f, 2.0f, -5.80000019f, 4.4000001f, 10.0f, 1.98851928e-30f,
+          5.9000001f, 1.0f, -4.4000001f, 7.4000001f, 0.5f, 3.9000001f, -5.9000001f, 4.9000001f,
+          -8.80000019f, 5.30000019f, -4.5f, 6.9000001f, 5.30000019f, 9.0f, -3.80000019f,
+          4.4000001f, -4.30000019f, -1.9000001f, 1.5f, 5.9000001f, 8.0f, 1.0f, 5.4000001f,
+          -8.30000019f},
+         19.1091251f,
+         {{1, 2, 6, 8, 9, 14, 15, 16, 18, 19, 21, 22, 24},
+          {1, 2, 6, 9, 14, 15, 16, 18, 19, 21, 22, 24},
+          {1, 2, 6, 8, 14, 15, 16, 18, 19, 21, 22, 24, 28},
+          {1, 2, 6, 14, 15, 16, 18, 19, 21, 22, 24, 28},
+          {1, 2, 6, 8, 13, 14, 15, 16, 18, 19, 21, 22, 24, 31}},
+         {19.1000004f, 19.1000004f, 19.1000004f, 19.1000004f, 19.1000004f}},
     };
     for (const SelectionCase &c : cases) {
         EXPECT_EQ("", selection_cases::differences(c, selection_cases::runCase(fastSearch, c))) << c.why;

@@ -102,12 +102,16 @@ struct TopQuery {
     // beside one price) keeps the pass open to every node that reaches
     // either multiple, nearly all of them; with the entries of the top
     // multiple alone the grid leaves out the nodes that reach only the
-    // lower one.  So the list keeps only those, at least half of its
-    // entries: the largest totals offered so far, fewer of them, which is
-    // a list the pass keeps as it keeps any other (the questions below them
-    // fill it again).  Only once the pass has run long: a quick one (tenths
-    // alone, prices) is cheaper than the fills again that a shorter list
-    // would cost.
+    // lower one.  So the list keeps only those, however few: the largest
+    // totals offered so far, fewer of them, which is a list the pass keeps
+    // as it keeps any other (the questions below them fill it again).  One
+    // entry of the lower multiple kept beside them would keep every node
+    // open: beside a vanishing item, signed tenths have only a handful of
+    // totals about the top multiple (their float errors' sums), and until
+    // the pass has met the last of those, which few words reach, nearly
+    // every node reaches the lower multiple.  Only once the pass has run
+    // long: a quick one (tenths alone, prices) is cheaper than the fills
+    // again that a shorter list would cost.
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
@@ -123,7 +127,7 @@ struct TopQuery {
                 ++same;
             }
             if (same < q.capacity) {
-                q.capacity = same > kTopTotals / 2 ? same : kTopTotals / 2;
+                q.capacity = same;
                 q.count = q.capacity;
             }
         }
