@@ -925,6 +925,20 @@ const std::vector<AgainstWalk> &rows()
          {-16.8f, -13.5f, -9.8f, -9.7f, -9.1f, -7.6f, -6.0f, -4.9f, -3.6f, -1.5f, -0.5f, 1.5f, 2.0f,
           2.9f, 3.5f, 5.4f, 6.5f, 7.9f, 9.5f, 11.0f, 16.0f, 31.67f, 0.0f},
          33.6679039f},
+        // --- the top totals' float errors: words that leave out few items above their decimals ---
+        // 1.99e-30 vanishes: the totals about one multiple of 0.1 are it
+        // plus the items' float errors, and the largest need nearly every
+        // item whose float lies above its tenth (the small-tables build).
+        {"21 signed tenths and halves beside 1.99e-30, target 19.109: the largest errors",
+         {-4.5999999f, -9.0f, -3.4000001f, 2.0f, -5.80000019f, 4.4000001f, 10.0f, 1.98851928e-30f,
+          5.9000001f, 1.0f, -4.4000001f, 7.4000001f, 0.5f, 3.9000001f, -5.9000001f, 4.9000001f,
+          -8.80000019f, 5.30000019f, -4.5f, 6.9000001f, 5.30000019f, 9.0f, 0.0f},
+         19.1091251f},
+        {"the same, target 15.37: the top totals about 15.3, a target further off the grid",
+         {-4.5999999f, -9.0f, -3.4000001f, 2.0f, -5.80000019f, 4.4000001f, 10.0f, 1.98851928e-30f,
+          5.9000001f, 1.0f, -4.4000001f, 7.4000001f, 0.5f, 3.9000001f, -5.9000001f, 4.9000001f,
+          -8.80000019f, 5.30000019f, -4.5f, 6.9000001f, 5.30000019f, 9.0f, 0.0f},
+         15.37f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

@@ -74,14 +74,36 @@ struct TopQuery {
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
     // exact path).
+    // Where the grid may leave nodes out, the errors the open items must
+    // add may leave them few words (errorsExclude), and a node it leaves
+    // out spares all of its high parts.  It costs a pass over the open
+    // items, so it is tried as often as it has been right, afresh for
+    // each `from`: the range that the list's top multiple holds alone
+    // comes late in the pass, after ranges where it could not help.
     bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         if (!(from == gridFrom)) {
             gridFrom = from;
             gridLevels = gridMayExclude(*fi, from, list->ceiling);
+            errorHits = 0;
+            errorMisses = 0;
         }
-        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, from, list->ceiling);
+        if (gridExcludes(fi->low, gridLevels, k + 1, word, sum, from, list->ceiling)) {
+            return true;
+        }
+        if ((gridLevels & 0xFFFFFFFFu) != 0xFFFFFFFFu || k + 1 < fi->low->bits + 2 ||
+            errorMisses > 4 * errorHits + 16) {
+            return false;
+        }
+        if (errorsExclude(*fi, k + 1, sum, from, list->ceiling)) {
+            ++errorHits;
+            return true;
+        }
+        ++errorMisses;
+        return false;
     }
+    int32_t errorHits = 0;
+    int32_t errorMisses = 0;
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is
     // smaller than every word met so far, only a smaller first word; where
