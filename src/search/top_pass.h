@@ -77,9 +77,11 @@ struct TopQuery {
     // Where the grid may leave nodes out, the errors the open items must
     // add may leave them few words (errorsExclude), and a node it leaves
     // out spares all of its high parts.  It costs a pass over the open
-    // items, so it is tried as often as it has been right, afresh for
-    // each `from`: the range that the list's top multiple holds alone
-    // comes late in the pass, after ranges where it could not help.
+    // items, so it is tried only once the pass has run long, as the list
+    // is narrowed (a quick pass, tenths alone, would only pay for it), and
+    // as often as it has been right, afresh for each `from`: the range
+    // that the list's top multiple holds alone comes late in the pass,
+    // after ranges where it could not help.
     bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         if (!(from == gridFrom)) {
@@ -92,7 +94,7 @@ struct TopQuery {
             return true;
         }
         if ((gridLevels & 0xFFFFFFFFu) != 0xFFFFFFFFu || k + 1 < fi->low->bits + 2 ||
-            errorMisses > 4 * errorHits + 16) {
+            nodes <= kNarrowListNodes || errorMisses > 4 * errorHits + 16) {
             return false;
         }
         if (errorsExclude(*fi, k + 1, sum, from, list->ceiling)) {
