@@ -77,11 +77,11 @@ struct TopQuery {
     // Where the grid may leave nodes out, the errors the open items must
     // add may leave them few words (errorsExclude), and a node it leaves
     // out spares all of its high parts.  It costs a pass over the open
-    // items, so it is tried only once the pass has run long, as the list
-    // is narrowed (a quick pass, tenths alone, would only pay for it), and
-    // as often as it has been right, afresh for each `from`: the range
-    // that the list's top multiple holds alone comes late in the pass,
-    // after ranges where it could not help.
+    // items, so it is tried only once the list has been narrowed or the
+    // pass has run long (a quick pass, tenths alone, would only pay for
+    // it), and as often as it has been right, afresh for each `from`: the
+    // range that the list's top multiple holds alone comes late in the
+    // pass, after ranges where it could not help.
     bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         if (!(from == gridFrom)) {
@@ -94,7 +94,8 @@ struct TopQuery {
             return true;
         }
         if ((gridLevels & 0xFFFFFFFFu) != 0xFFFFFFFFu || k + 1 < fi->low->bits + 2 ||
-            nodes <= kNarrowListNodes || errorMisses > 4 * errorHits + 16) {
+            (list->capacity == kTopTotals && nodes <= kNarrowListNodes) ||
+            errorMisses > 4 * errorHits + 16) {
             return false;
         }
         if (errorsExclude(*fi, k + 1, sum, from, list->ceiling)) {
@@ -135,7 +136,14 @@ struct TopQuery {
     // the pass has met the last of those, which few words reach, nearly
     // every node reaches the lower multiple.  Only once the pass has run
     // long: a quick one (tenths alone, prices) is cheaper than the fills
-    // again that a shorter list would cost.
+    // again that a shorter list would cost.  How long depends on what the
+    // list is for: a pass over every word left with two entries or more
+    // is narrowed after an eighth of the nodes (signed tenths beside a
+    // vanishing item: most of such a pass is spent before the full count),
+    // while a pass up to an earlier word, made for the questions of the
+    // search from the end below it, and a list left with a single entry,
+    // wait the full count: there the questions below a short list fill it
+    // again, at more than the narrowing saves.
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
@@ -143,14 +151,15 @@ struct TopQuery {
             q.count < q.capacity) {
             return;  // no node would be left out for it
         }
-        if (q.capacity > kTopTotals / 2 && nodes > kNarrowListNodes) {
+        if (q.capacity > kTopTotals / 2 && nodes > kNarrowListNodes / 8) {
             const double scale = fi->low->gridScale;
             const double top = std::nearbyint(q.total[0] * scale);
             int32_t same = 1;
             while (same < q.count && std::nearbyint(q.total[same] * scale) == top) {
                 ++same;
             }
-            if (same < q.capacity) {
+            const bool early = same >= 2 && q.end == fi->fullWord;
+            if (same < q.capacity && (early || nodes > kNarrowListNodes)) {
                 q.capacity = same;
                 q.count = q.capacity;
             }
