@@ -984,6 +984,20 @@ const std::vector<AgainstWalk> &rows()
          {12.34f, 56.78f, 90.12f, 3.45f, 67.89f, 23.45f, 78.9f, 45.67f, 8.91f, 34.56f, 61.23f,
           1.9e9f, 1.0e20f, -1.0e20f, 0.0f},
          1900500000.0f},
+        // --- the top totals' float errors: words that leave out few items above their decimals ---
+        // 1.99e-30 vanishes: the totals about one multiple of 0.1 are it
+        // plus the items' float errors, and the largest need nearly every
+        // item whose float lies above its tenth (the small-tables build).
+        {"21 signed tenths and halves beside 1.99e-30, target 19.109: the largest errors",
+         {-4.5999999f, -9.0f, -3.4000001f, 2.0f, -5.80000019f, 4.4000001f, 10.0f, 1.98851928e-30f,
+          5.9000001f, 1.0f, -4.4000001f, 7.4000001f, 0.5f, 3.9000001f, -5.9000001f, 4.9000001f,
+          -8.80000019f, 5.30000019f, -4.5f, 6.9000001f, 5.30000019f, 9.0f, 0.0f},
+         19.1091251f},
+        {"the same, target 15.37: the top totals about 15.3, a target further off the grid",
+         {-4.5999999f, -9.0f, -3.4000001f, 2.0f, -5.80000019f, 4.4000001f, 10.0f, 1.98851928e-30f,
+          5.9000001f, 1.0f, -4.4000001f, 7.4000001f, 0.5f, 3.9000001f, -5.9000001f, 4.9000001f,
+          -8.80000019f, 5.30000019f, -4.5f, 6.9000001f, 5.30000019f, 9.0f, 0.0f},
+         15.37f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},
@@ -1070,6 +1084,25 @@ TEST(FastAtThirtyTwoItems, StatedAnswers)
          0.5f,
          {{1, 4, 32}, {1, 2, 3, 32}, {1, 3, 32}, {1, 2, 32}, {1, 32}},
          {kNaNTotal, kNaNTotal, kNaNTotal, kNaNTotal, kNaNTotal}},
+        // Signed tenths and halves beside 1.99e-30, which vanishes: the
+        // totals about 19.1 are 19.1 plus the items' float errors, a handful
+        // of values, so the list of top totals, narrowed to those of the top
+        // multiple of 0.1, holds fewer than half its entries.  The five
+        // largest words of the largest total, 19.1000009 (from the walk,
+        // six minutes): the last five acceptances.
+        {"31 signed tenths and halves beside 1.99e-30, target 19.109: a list of three totals",
+         {-4.5999999f, -9.0f, -3.4000001f, 2.0f, -5.80000019f, 4.4000001f, 10.0f, 1.98851928e-30f,
+          5.9000001f, 1.0f, -4.4000001f, 7.4000001f, 0.5f, 3.9000001f, -5.9000001f, 4.9000001f,
+          -8.80000019f, 5.30000019f, -4.5f, 6.9000001f, 5.30000019f, 9.0f, -3.80000019f,
+          4.4000001f, -4.30000019f, -1.9000001f, 1.5f, 5.9000001f, 8.0f, 1.0f, 5.4000001f,
+          -8.30000019f},
+         19.1091251f,
+         {{1, 2, 6, 8, 9, 14, 15, 16, 18, 19, 21, 22, 24},
+          {1, 2, 6, 9, 14, 15, 16, 18, 19, 21, 22, 24},
+          {1, 2, 6, 8, 14, 15, 16, 18, 19, 21, 22, 24, 28},
+          {1, 2, 6, 14, 15, 16, 18, 19, 21, 22, 24, 28},
+          {1, 2, 6, 8, 13, 14, 15, 16, 18, 19, 21, 22, 24, 31}},
+         {19.1000004f, 19.1000004f, 19.1000004f, 19.1000004f, 19.1000004f}},
     };
     for (const SelectionCase &c : cases) {
         EXPECT_EQ("", selection_cases::differences(c, selection_cases::runCase(fastSearch, c))) << c.why;

@@ -61,6 +61,16 @@ bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open, uint32
 // Elsewhere the test only costs, at every node.
 uint64_t gridMayExclude(const FiniteItems &fi, double low, double high);
 
+// Exact path, on decimals, a node with positions 0..open-1 open and its
+// chosen items' sum `sum`: whether none of its words has a total in
+// [low, high] because the open items cannot give the total's error and
+// its value at once (decimal_grid.cpp).  Where the range asks for nearly
+// the largest error the open items can add (the top totals about one
+// multiple of 10^-d), only words that leave out few of the items whose
+// floats lie above their decimals, and take in few of those below, reach
+// it, and those few bound the total.
+bool errorsExclude(const FiniteItems &fi, int32_t open, double sum, double low, double high);
+
 // Asked only two levels above the high parts and higher: a node left out
 // there spares four high parts or more, while the test asked of every node
 // cost a third of some walks (cents with micro items beside them).

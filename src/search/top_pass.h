@@ -74,14 +74,39 @@ struct TopQuery {
     // On dense sums of decimals the few totals that can still change the
     // list are out of reach of most nodes (the grid holds only on the
     // exact path).
+    // Where the grid may leave nodes out, the errors the open items must
+    // add may leave them few words (errorsExclude), and a node it leaves
+    // out spares all of its high parts.  It costs a pass over the open
+    // items, so it is tried only once the list has been narrowed or the
+    // pass has run long (a quick pass, tenths alone, would only pay for
+    // it), and as often as it has been right, afresh for each `from`: the
+    // range that the list's top multiple holds alone comes late in the
+    // pass, after ranges where it could not help.
     bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         if (!(from == gridFrom)) {
             gridFrom = from;
             gridLevels = gridMayExclude(*fi, from, list->ceiling);
+            errorHits = 0;
+            errorMisses = 0;
         }
-        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, from, list->ceiling);
+        if (gridExcludes(fi->low, gridLevels, k + 1, word, sum, from, list->ceiling)) {
+            return true;
+        }
+        if ((gridLevels & 0xFFFFFFFFu) != 0xFFFFFFFFu || k + 1 < fi->low->bits + 2 ||
+            (list->capacity == kTopTotals && nodes <= kNarrowListNodes) ||
+            errorMisses > 4 * errorHits + 16) {
+            return false;
+        }
+        if (errorsExclude(*fi, k + 1, sum, from, list->ceiling)) {
+            ++errorHits;
+            return true;
+        }
+        ++errorMisses;
+        return false;
     }
+    int32_t errorHits = 0;
+    int32_t errorMisses = 0;
     // Exact path, after each change of the list.  A listed total with all
     // its last words and more below them learns from a later word, which is
     // smaller than every word met so far, only a smaller first word; where
@@ -102,12 +127,23 @@ struct TopQuery {
     // beside one price) keeps the pass open to every node that reaches
     // either multiple, nearly all of them; with the entries of the top
     // multiple alone the grid leaves out the nodes that reach only the
-    // lower one.  So the list keeps only those, at least half of its
-    // entries: the largest totals offered so far, fewer of them, which is
-    // a list the pass keeps as it keeps any other (the questions below them
-    // fill it again).  Only once the pass has run long: a quick one (tenths
-    // alone, prices) is cheaper than the fills again that a shorter list
-    // would cost.
+    // lower one.  So the list keeps only those, however few: the largest
+    // totals offered so far, fewer of them, which is a list the pass keeps
+    // as it keeps any other (the questions below them fill it again).  One
+    // entry of the lower multiple kept beside them would keep every node
+    // open: beside a vanishing item, signed tenths have only a handful of
+    // totals about the top multiple (their float errors' sums), and until
+    // the pass has met the last of those, which few words reach, nearly
+    // every node reaches the lower multiple.  Only once the pass has run
+    // long: a quick one (tenths alone, prices) is cheaper than the fills
+    // again that a shorter list would cost.  How long depends on what the
+    // list is for: a pass over every word left with two entries or more
+    // is narrowed after an eighth of the nodes (signed tenths beside a
+    // vanishing item: most of such a pass is spent before the full count),
+    // while a pass up to an earlier word, made for the questions of the
+    // search from the end below it, and a list left with a single entry,
+    // wait the full count: there the questions below a short list fill it
+    // again, at more than the narrowing saves.
     SUBSETPICK_NOINLINE void raiseFrom()
     {
         TopTotals &q = *list;
@@ -115,15 +151,16 @@ struct TopQuery {
             q.count < q.capacity) {
             return;  // no node would be left out for it
         }
-        if (q.capacity > kTopTotals / 2 && nodes > kNarrowListNodes) {
+        if (q.capacity > kTopTotals / 2 && nodes > kNarrowListNodes / 8) {
             const double scale = fi->low->gridScale;
             const double top = std::nearbyint(q.total[0] * scale);
             int32_t same = 1;
             while (same < q.count && std::nearbyint(q.total[same] * scale) == top) {
                 ++same;
             }
-            if (same < q.capacity) {
-                q.capacity = same > kTopTotals / 2 ? same : kTopTotals / 2;
+            const bool early = same >= 2 && q.end == fi->fullWord;
+            if (same < q.capacity && (early || nodes > kNarrowListNodes)) {
+                q.capacity = same;
                 q.count = q.capacity;
             }
         }
