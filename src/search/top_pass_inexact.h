@@ -32,7 +32,7 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        if (gridCovers(k, word, sum)) {
+        if (topItemCovers(word) || gridCovers(k, word, sum)) {
             return true;
         }
         if (word == 0) {
@@ -58,6 +58,24 @@ struct InexactTopQuery : TopQuery {
             return false;
         }
         return openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
+    }
+
+    // A full list's range, [cut-off, ceiling], that the node's highest
+    // chosen item leaves no total in (topItemsMissing).
+    double topFrom = NAN;  // the cut-off topMissing was worked out for
+    uint32_t topMissing = 0;
+    bool topItemCovers(uint32_t word)
+    {
+        const TopTotals &q = *list;
+        if (q.count < q.capacity) {
+            return false;
+        }
+        const double cutOff = q.total[q.capacity - 1];
+        if (!(cutOff == topFrom)) {
+            topFrom = cutOff;
+            topMissing = topItemsMissing(*fi, cutOff, q.ceiling);
+        }
+        return missesByTopItem(topMissing, word);
     }
 
     // How often coversHighPart got past its first tests and took the part,

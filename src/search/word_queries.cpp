@@ -3,6 +3,7 @@
 #include "search/word_queries.h"
 
 #include "search/decimal_grid.h"
+#include "search/literal_bounds.h"
 #include "search/low_searches.h"
 #include "search/low_tables.h"
 #include "search/table_walk.h"
@@ -26,6 +27,7 @@ struct RangeQuery {
     uint32_t found;
     NodeBudget *budget;  // null: no limit
     uint64_t gridLevels;  // gridMayExclude for the range
+    uint32_t topMissing;  // inexact path: topItemsMissing for the range
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
@@ -48,7 +50,8 @@ struct RangeQuery {
     // nodes whose bounds straddle it.
     bool covers(int32_t k, uint32_t word, int32_t, double sum) const
     {
-        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal);
+        return missesByTopItem(topMissing, word) ||
+               gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal);
     }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
@@ -120,7 +123,8 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
         return SearchResult::Absent;
     }
     RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
-                 gridMayExclude(fi, lowTotal, highTotal)};
+                 gridMayExclude(fi, lowTotal, highTotal),
+                 fi.exact ? 0u : topItemsMissing(fi, lowTotal, highTotal)};
     if (!walkView(q, true, true)) {
         return SearchResult::Absent;
     }
@@ -177,7 +181,7 @@ SearchResult findKeptWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, doubl
         return SearchResult::Absent;
     }
     KeptRangeQuery q{{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
-                      gridMayExclude(fi, lowTotal, highTotal)},
+                      gridMayExclude(fi, lowTotal, highTotal), 0u},
                      keep};
     if (!walkView(q, true, true)) {
         return (budget != nullptr && budget->exhausted) ? SearchResult::Exhausted
