@@ -39,6 +39,11 @@ struct InexactTopQuery : TopQuery {
             return false;
         }
         const int32_t aboveParts = fi->low != nullptr ? k + 1 - fi->low->bits : -1;
+        if (aboveParts > 0 && list->count == list->capacity &&
+            openEndTries.leavesOut(*fi, k, word, sum, list->total[list->capacity - 1],
+                                   list->ceiling)) {
+            return true;
+        }
         if (aboveParts == 0 && partMisses <= 4 * partHits + 64 &&
             coversHighPart(word, chosen, sum)) {
             return true;
@@ -77,6 +82,8 @@ struct InexactTopQuery : TopQuery {
         }
         return missesByTopItem(topMissing, word);
     }
+
+    OpenEndsTries openEndTries{};
 
     // How often coversHighPart got past its first tests and took the part,
     // and how often not: where its conditions nearly never hold (totals

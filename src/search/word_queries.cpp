@@ -28,6 +28,7 @@ struct RangeQuery {
     NodeBudget *budget;  // null: no limit
     uint64_t gridLevels;  // gridMayExclude for the range
     uint32_t topMissing;  // inexact path: topItemsMissing for the range
+    OpenEndsTries openEnds{};
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
@@ -48,10 +49,12 @@ struct RangeQuery {
     bool mayReach(double low, double high) const { return !(high < lowTotal || low > highTotal); }
     // On dense sums of decimals a narrow range is out of reach of most
     // nodes whose bounds straddle it.
-    bool covers(int32_t k, uint32_t word, int32_t, double sum) const
+    bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
         return missesByTopItem(topMissing, word) ||
-               gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal);
+               gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal) ||
+               (!fi->exact && fi->low != nullptr && k >= fi->low->bits &&
+                openEnds.leavesOut(*fi, k, word, sum, lowTotal, highTotal));
     }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
