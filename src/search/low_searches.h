@@ -330,10 +330,11 @@ int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum
 // openEndsMiss as a query asks it, by the node's height above the high
 // parts: where the ends straddle the range at nearly every node (tenths
 // beside 2e16, a range a few doubles wide), after a few misses it is tried
-// only as often as it has been right.
+// only as often as it has been right.  (Counts of 16 bits, in the frames
+// of the walks: the hits stop at 4096, so the misses stop below 2^14.)
 struct OpenEndsTries {
-    int32_t hits[kGridLevels] = {};
-    int32_t misses[kGridLevels] = {};
+    int16_t hits[kGridLevels] = {};
+    int16_t misses[kGridLevels] = {};
 
     bool leavesOut(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
                    double high)
@@ -343,8 +344,10 @@ struct OpenEndsTries {
             return false;
         }
         const int32_t out = openEndsMiss(fi, k, word, sum, low, high);
-        if (out >= 0) {
-            ++(out > 0 ? hits : misses)[level];
+        if (out > 0 && hits[level] < 4096) {
+            ++hits[level];
+        } else if (out == 0) {
+            ++misses[level];
         }
         return out > 0;
     }

@@ -6,6 +6,7 @@
 #include "search/literal_bounds.h"
 #include "search/low_searches.h"
 #include "search/low_tables.h"
+#include "search/noinline.h"
 #include "search/table_walk.h"
 #include "search/total_steps.h"
 
@@ -51,9 +52,15 @@ struct RangeQuery {
     // nodes whose bounds straddle it.
     bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
+        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal) ||
+               (!fi->exact && inexactCovers(k, word, sum));
+    }
+    // (Out of line: the walks on exact sums, the most frequent, keep the
+    // frames and the inlining they have without it.)
+    SUBSETPICK_NOINLINE bool inexactCovers(int32_t k, uint32_t word, double sum)
+    {
         return missesByTopItem(topMissing, word) ||
-               gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal) ||
-               (!fi->exact && fi->low != nullptr && k >= fi->low->bits &&
+               (fi->low != nullptr && k >= fi->low->bits &&
                 openEnds.leavesOut(*fi, k, word, sum, lowTotal, highTotal));
     }
     // One search of the whole sorted list first: for a narrow total range
