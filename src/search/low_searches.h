@@ -323,9 +323,12 @@ inline void forEachStretch(const LowTables &t, int32_t jlo, int32_t jhi, Visit v
 // out the node instead of each of its high parts, where the open items
 // move the totals by far less than the range.  1: left out; 0: not; -1:
 // not tried, the open items above the table adding up to more than four
-// widths of the range (then the ends lie too far apart to decide).
+// widths of the range (then the ends lie too far apart to decide).  The
+// search starts at *hint, the rank the last one found (the nodes met one
+// after another differ by tiny items, and their ranks are next to each
+// other), and leaves its own there.
 int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
-                     double high);
+                     double high, uint16_t *hint);
 
 // openEndsMiss as a query asks it, by the node's height above the high
 // parts: where the ends straddle the range at nearly every node (tenths
@@ -335,6 +338,7 @@ int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum
 struct OpenEndsTries {
     int16_t hits[kGridLevels] = {};
     int16_t misses[kGridLevels] = {};
+    uint16_t hint = 0;
 
     bool leavesOut(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
                    double high)
@@ -343,7 +347,7 @@ struct OpenEndsTries {
         if (misses[level] > 4 * hits[level] + 8) {
             return false;
         }
-        const int32_t out = openEndsMiss(fi, k, word, sum, low, high);
+        const int32_t out = openEndsMiss(fi, k, word, sum, low, high, &hint);
         if (out > 0 && hits[level] < 4096) {
             ++hits[level];
         } else if (out == 0) {

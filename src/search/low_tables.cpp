@@ -101,6 +101,7 @@ struct OpenEndTest {
     int32_t from, to;
     bool positive;
     LiteralTest<Strict> chosen;
+    double key;  // about the low running total the test turns at (for the buckets only)
 
     bool operator()(double low) const
     {
@@ -118,7 +119,7 @@ struct OpenEndTest {
 }  // namespace
 
 int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
-                     double high)
+                     double high, uint16_t *hint)
 {
     const LowTables &t = *fi.low;
     const double room = 4.0 * (high - low);
@@ -134,12 +135,15 @@ int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum
     }
     const HighPart hp(fi, word, t.bits, sum);
     const int32_t words = 1 << t.bits;
-    const OpenEndTest<false> reaches{fi.value, t.bits, k, true, LiteralTest<false>(hp, low)};
-    const int32_t r = firstPassing(WholeList{&t}, 0, words, reaches);
+    const LiteralTest<false> reachesLow(hp, low);
+    const OpenEndTest<false> reaches{fi.value, t.bits, k, true, reachesLow, reachesLow.key};
+    const int32_t r = firstPassingNear(t, *hint, reaches);
+    *hint = static_cast<uint16_t>(r < words ? r : words - 1);
     if (r == words) {
         return 1;
     }
-    const OpenEndTest<true> passes{fi.value, t.bits, k, false, LiteralTest<true>(hp, high)};
+    const LiteralTest<true> passesHigh(hp, high);
+    const OpenEndTest<true> passes{fi.value, t.bits, k, false, passesHigh, passesHigh.key};
     return passes(t.sorted[r]) ? 1 : 0;
 }
 
