@@ -333,18 +333,24 @@ int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum
 // openEndsMiss as a query asks it, by the node's height above the high
 // parts: where the ends straddle the range at nearly every node (tenths
 // beside 2e16, a range a few doubles wide), after a few misses it is tried
-// only as often as it has been right.  (Counts of 16 bits, in the frames
-// of the walks: the hits stop at 4096, so the misses stop below 2^14.)
+// only as often as it has been right.  `slack`: the misses at a height
+// before its first hit, few for the finds, which are many and short (beside
+// 1e20 every node's ends straddle their ranges), more for the pass.
+// (Counts of 16 bits, in the frames of the walks: the hits stop at 4096,
+// so the misses stop below 2^14.)
 struct OpenEndsTries {
     int16_t hits[kGridLevels] = {};
     int16_t misses[kGridLevels] = {};
     uint16_t hint = 0;
+    int16_t slack;
+
+    explicit OpenEndsTries(int16_t s) : slack(s) {}
 
     bool leavesOut(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
                    double high)
     {
         const int32_t level = k - fi.low->bits;
-        if (misses[level] > 4 * hits[level] + 8) {
+        if (misses[level] > 4 * hits[level] + slack) {
             return false;
         }
         const int32_t out = openEndsMiss(fi, k, word, sum, low, high, &hint);

@@ -83,7 +83,7 @@ struct InexactTopQuery : TopQuery {
         return missesByTopItem(topMissing, word);
     }
 
-    OpenEndsTries openEndTries{};
+    OpenEndsTries openEndTries{8};
 
     // How often coversHighPart got past its first tests and took the part,
     // and how often not: where its conditions nearly never hold (totals

@@ -29,7 +29,7 @@ struct RangeQuery {
     NodeBudget *budget;  // null: no limit
     uint64_t gridLevels;  // gridMayExclude for the range
     uint32_t topMissing;  // inexact path: topItemsMissing for the range
-    OpenEndsTries openEnds{};
+    OpenEndsTries openEnds{1};
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
@@ -60,8 +60,18 @@ struct RangeQuery {
     SUBSETPICK_NOINLINE bool inexactCovers(int32_t k, uint32_t word, double sum)
     {
         return missesByTopItem(topMissing, word) ||
-               (fi->low != nullptr && k >= fi->low->bits &&
+               (fi->low != nullptr && k >= fi->low->bits && !onBounds(k, word) &&
                 openEnds.leavesOut(*fi, k, word, sum, lowTotal, highTotal));
+    }
+    // Whether the node lies on the path of lo or of hi: one or two nodes at
+    // each height, met first, which the walk opens for their children's
+    // sake (the open ends are asked of the nodes inside the range).
+    bool onBounds(int32_t k, uint32_t word) const
+    {
+        const int32_t above = k + 1;  // at most 32
+        const uint64_t mine = static_cast<uint64_t>(word) >> above;
+        return mine == (static_cast<uint64_t>(lo) >> above) ||
+               mine == (static_cast<uint64_t>(hi) >> above);
     }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
