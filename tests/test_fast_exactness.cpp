@@ -778,6 +778,37 @@ const std::vector<AgainstWalk> &rows()
           3.9998921e-10f, 9.0589929e-6f, 0.4f, 0.4f, 0.6f, 0.7f, 1.4f, 1.7f, 2.1f, 2.4f, 3.0f,
           3.0f, 9996759719739392.0f, 0.0f},
          -7.75f},
+        // A word's highest item is added last: beside 1e16 a total near zero
+        // is that item plus a running total near -1e16, both even, and so
+        // even itself (beside 2^53, where the running total lies below 2^53,
+        // a whole number).  Items of 1.05 to 1.9 each round such a running
+        // total by 2 (by 1 or 2 beside 2^53), so the words with the top item
+        // reach totals above every sum of the tenths alone: the best total
+        // is one of them, and the ranges asked hold that one multiple of
+        // the grid, 18 (not a multiple of 4) or 17 (odd).
+        {"tenths and 1.05 to 1.9 beside -1e16, -1e16 and 1e16, target 18.001: the even 18 stops early",
+         {-9996759719739392.0f, -9996759719739392.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.3f, 0.4f, 1.05f,
+          1.1f, 1.15f, 1.2f, 1.25f, 1.3f, 1.4f, 1.6f, 1.7f, 1.8f, 1.9f, 9996759719739392.0f, 0.0f},
+         18.001f},
+        {"tenths and 0.6 to 1.9 beside -2^53, -2^53 and 2^53, target 17.001: the odd 17 stops early",
+         {-9007199254740992.0f, -9007199254740992.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.6f,
+          0.7f, 0.8f, 1.6f, 1.65f, 1.7f, 1.75f, 1.8f, 1.85f, 1.9f, 9007199254740992.0f, 0.0f},
+         17.001f},
+        // Beside items of 1e16 to 1e19 the range a node must reach is many
+        // doubles wide and the tenths open above the low table add up to
+        // less than that: a node is left out when even all its positive
+        // open items, then the chosen ones, leave every low running total
+        // under the range, or all its negative ones over it.  At the
+        // lowered sizes the tenths just above the table decide it, each one
+        // needed (one left out of an end drops the answer's words).
+        {"9 items at the lowered sizes, 9.877e15 three times and 9.965e15, target above the sum",
+         {1.1f, 9.87703429e15f, 9.87703429e15f, 9.87703429e15f, 2.2f, 9.96500917e15f, 2.9f, -2.4f,
+          1.3f, 0.0f},
+         5.93941664e16f},
+        {"8 items at the lowered sizes, signed tenths beside 9.9e18, 9.9e18 twice and 1.01e19",
+         {-2.0999999f, 1.7f, 2.3f, 9.89689108e18f, 9.94729379e18f, 2.20650035e9f, 9.94729379e18f,
+          1.0132987e19f, 0.0f},
+         2.99380458e19f},
         {"12 items, tenths beside -1e16, -1e16 and 1e16: the halves at the lowered table size",
          {-9996759719739392.0f, -9996759719739392.0f, -2.6f, -0.8f, 1.0797376e-10f, 0.4f, 0.6f,
           0.7f, 1.4f, 2.1f, 3.0f, 9996759719739392.0f, 0.0f},

@@ -73,6 +73,51 @@ inline void literalBoundsBelow(const FiniteItems &fi, int32_t k, uint32_t word, 
     *smallest = word | ((1u << jlo) - 1u);  // jlo <= open < 32: a bit above is set
 }
 
+// The positions p (bit p) whose item, as the highest of a word, leaves the
+// word no literal total in [low, high].  The walk adds a word's highest
+// item v last, to the running total r of the others: its total is
+// t = fl(r + v).  With B = max(|low|, |high|) and 4B <= |v|, a t in the
+// range has |r + v| <= 2B (a rounding errs by a relative 2^-53, and a sum
+// of two doubles below the normal range is exact), so
+// |r| >= |v| - 2B >= |v| / 2 >= 2^(e-1), e = ilogb(v): r and v are
+// multiples of g = 2^(e-53), and so is r + v, which, below 2^e in
+// magnitude, is a double: t = r + v, a multiple of g.  Where |v| - 2^e
+// >= 4B, |r| >= 2^e and g = 2^(e-52) likewise.  So where the range holds no
+// multiple of g, no word whose highest item is v reaches it.  Beside an
+// item of 1e16 over tenths and two of -1e16 the words that hold it have
+// even totals, and a range about 7.71 leaves out every one of them, which
+// neither the node bounds (-1e16 open) nor the decimal grid (a huge item
+// chosen) can.  Only items of 1 and above are asked: g is then far inside
+// the normal range, where the argument holds.
+inline uint32_t topItemsMissing(const FiniteItems &fi, double low, double high)
+{
+    const double reach = std::fmax(std::fabs(low), std::fabs(high));
+    if (!(reach < INFINITY)) {
+        return 0;  // (also NaN)
+    }
+    uint32_t missing = 0;
+    for (int32_t p = 0; p < fi.count; ++p) {
+        const double v = std::fabs(fi.value[p]);
+        if (!(v >= 1.0 && 4.0 * reach <= v)) {
+            continue;
+        }
+        const int32_t e = std::ilogb(v);
+        const double g = std::ldexp(1.0, v - std::ldexp(1.0, e) >= 4.0 * reach ? e - 52 : e - 53);
+        // (Exact: g is a power of two and |low|, |high| <= |v| / 4.)
+        if (std::ceil(low / g) > std::floor(high / g)) {
+            missing |= 1u << p;
+        }
+    }
+    return missing;
+}
+
+// Whether a node's chosen items (`word`, above the open ones) hold a
+// highest item of `missing`: every word below has that highest item.
+inline bool missesByTopItem(uint32_t missing, uint32_t word)
+{
+    return missing != 0 && word != 0 && ((missing >> highestBit(word)) & 1u) != 0;
+}
+
 }  // namespace subsetpick_detail
 
 #endif

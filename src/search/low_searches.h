@@ -307,6 +307,62 @@ inline void forEachStretch(const LowTables &t, int32_t jlo, int32_t jhi, Visit v
     }
 }
 
+// Inexact path: whether no word below a node above the high parts (bits
+// k..0 open, k at least the table's bits; `word` the chosen items, `sum`
+// theirs from the top down) has a literal total in [low, high].  A word's
+// total adds to its low running total x some of the open items above the
+// table, in order, and then the chosen ones; each rounded addition is
+// monotone, so that total lies between those of x followed by all the
+// negative open items and by all the positive ones (a negative one added
+// never raises what the later additions make, nor a positive one lowers
+// it), both non-decreasing in x.  So the words below reach [low, high]
+// only from the ranks of the sorted low list at or above the first one r
+// whose positive end reaches low, and only if r's negative end is not
+// above high: one search of the list and one total.  Beside tiny items
+// just above the table (1e-10 to 3e-9 below 9e-6, over tenths) it leaves
+// out the node instead of each of its high parts, where the open items
+// move the totals by far less than the range.  1: left out; 0: not; -1:
+// not tried, the open items above the table adding up to more than four
+// widths of the range (then the ends lie too far apart to decide).  The
+// search starts at *hint, the rank the last one found (the nodes met one
+// after another differ by tiny items, and their ranks are next to each
+// other), and leaves its own there.
+int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
+                     double high, uint16_t *hint);
+
+// openEndsMiss as a query asks it, by the node's height above the high
+// parts: where the ends straddle the range at nearly every node (tenths
+// beside 2e16, a range a few doubles wide), after a few misses it is tried
+// only as often as it has been right.  `slack`: the misses at a height
+// before its first hit, few for the finds, which are many and short (beside
+// 1e20 every node's ends straddle their ranges), more for the pass.
+// (Counts of 16 bits, in the frames of the walks: the hits stop at 4096,
+// so the misses stop below 2^14.)
+struct OpenEndsTries {
+    int16_t hits[kGridLevels] = {};
+    int16_t misses[kGridLevels] = {};
+    uint16_t hint = 0;
+    int16_t slack;
+
+    explicit OpenEndsTries(int16_t s) : slack(s) {}
+
+    bool leavesOut(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
+                   double high)
+    {
+        const int32_t level = k - fi.low->bits;
+        if (misses[level] > 4 * hits[level] + slack) {
+            return false;
+        }
+        const int32_t out = openEndsMiss(fi, k, word, sum, low, high, &hint);
+        if (out > 0 && hits[level] < 4096) {
+            ++hits[level];
+        } else if (out == 0) {
+            ++misses[level];
+        }
+        return out > 0;
+    }
+};
+
 }  // namespace subsetpick_detail
 
 #endif

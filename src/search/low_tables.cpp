@@ -2,6 +2,7 @@
 #include "search/low_tables.h"
 
 #include "search/decimal_grid.h"
+#include "search/low_searches.h"
 
 #include "search/noinline.h"
 
@@ -87,6 +88,63 @@ void buildLowTables(const FiniteItems &fi, LowTables *t)
         t->bucketScale = 1.0 / width;
     }
     gridBounds(fi, t);
+}
+
+namespace {
+
+// A low running total followed by the open items of one sign above the
+// table, positions from to to (an end of openEndsMiss), then tested as the
+// literal total of the chosen ones.
+template <bool Strict>
+struct OpenEndTest {
+    const double *value;
+    int32_t from, to;
+    bool positive;
+    LiteralTest<Strict> chosen;
+    double key;  // about the low running total the test turns at (for the buckets only)
+
+    bool operator()(double low) const
+    {
+        double x = low;
+        for (int32_t p = from; p <= to; ++p) {
+            const double v = value[p];
+            if (positive ? v > 0.0 : v < 0.0) {
+                x += v;
+            }
+        }
+        return chosen(x);
+    }
+};
+
+}  // namespace
+
+int32_t openEndsMiss(const FiniteItems &fi, int32_t k, uint32_t word, double sum, double low,
+                     double high, uint16_t *hint)
+{
+    const LowTables &t = *fi.low;
+    const double room = 4.0 * (high - low);
+    if (!(room >= 0.0 && room < INFINITY)) {
+        return -1;
+    }
+    double open = 0.0;
+    for (int32_t p = t.bits; p <= k; ++p) {
+        open += std::fabs(fi.value[p]);
+        if (!(open <= room)) {
+            return -1;
+        }
+    }
+    const HighPart hp(fi, word, t.bits, sum);
+    const int32_t words = 1 << t.bits;
+    const LiteralTest<false> reachesLow(hp, low);
+    const OpenEndTest<false> reaches{fi.value, t.bits, k, true, reachesLow, reachesLow.key};
+    const int32_t r = firstPassingNear(t, *hint, reaches);
+    *hint = static_cast<uint16_t>(r < words ? r : words - 1);
+    if (r == words) {
+        return 1;
+    }
+    const LiteralTest<true> passesHigh(hp, high);
+    const OpenEndTest<true> passes{fi.value, t.bits, k, false, passesHigh, passesHigh.key};
+    return passes(t.sorted[r]) ? 1 : 0;
 }
 
 }  // namespace subsetpick_detail

@@ -32,13 +32,18 @@ struct InexactTopQuery : TopQuery {
     // high part.
     bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
     {
-        if (gridCovers(k, word, sum)) {
+        if (topItemCovers(word) || gridCovers(k, word, sum)) {
             return true;
         }
         if (word == 0) {
             return false;
         }
         const int32_t aboveParts = fi->low != nullptr ? k + 1 - fi->low->bits : -1;
+        if (aboveParts > 0 && list->count == list->capacity &&
+            openEndTries.leavesOut(*fi, k, word, sum, list->total[list->capacity - 1],
+                                   list->ceiling)) {
+            return true;
+        }
         const int32_t full = list->count == list->capacity ? 1 : 0;
         const int32_t hits = partHits[full];
         const int32_t misses = partMisses[full];
@@ -62,6 +67,26 @@ struct InexactTopQuery : TopQuery {
         }
         return openPartIsSmall(*fi, k + 1) && coversNode(k, word, chosen, sum);
     }
+
+    // A full list's range, [cut-off, ceiling], that the node's highest
+    // chosen item leaves no total in (topItemsMissing).
+    double topFrom = NAN;  // the cut-off topMissing was worked out for
+    uint32_t topMissing = 0;
+    bool topItemCovers(uint32_t word)
+    {
+        const TopTotals &q = *list;
+        if (q.count < q.capacity) {
+            return false;
+        }
+        const double cutOff = q.total[q.capacity - 1];
+        if (!(cutOff == topFrom)) {
+            topFrom = cutOff;
+            topMissing = topItemsMissing(*fi, cutOff, q.ceiling);
+        }
+        return missesByTopItem(topMissing, word);
+    }
+
+    OpenEndsTries openEndTries{8};
 
     // How often coversHighPart got past its first tests and took the part,
     // and how often not: where its conditions nearly never hold (totals

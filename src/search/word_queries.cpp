@@ -3,8 +3,10 @@
 #include "search/word_queries.h"
 
 #include "search/decimal_grid.h"
+#include "search/literal_bounds.h"
 #include "search/low_searches.h"
 #include "search/low_tables.h"
+#include "search/noinline.h"
 #include "search/table_walk.h"
 #include "search/total_steps.h"
 
@@ -26,6 +28,8 @@ struct RangeQuery {
     uint32_t found;
     NodeBudget *budget;  // null: no limit
     uint64_t gridLevels;  // gridMayExclude for the range
+    uint32_t topMissing;  // inexact path: topItemsMissing for the range
+    OpenEndsTries openEnds{1};
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
@@ -46,9 +50,28 @@ struct RangeQuery {
     bool mayReach(double low, double high) const { return !(high < lowTotal || low > highTotal); }
     // On dense sums of decimals a narrow range is out of reach of most
     // nodes whose bounds straddle it.
-    bool covers(int32_t k, uint32_t word, int32_t, double sum) const
+    bool covers(int32_t k, uint32_t word, int32_t, double sum)
     {
-        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal);
+        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal) ||
+               (!fi->exact && inexactCovers(k, word, sum));
+    }
+    // (Out of line: the walks on exact sums, the most frequent, keep the
+    // frames and the inlining they have without it.)
+    SUBSETPICK_NOINLINE bool inexactCovers(int32_t k, uint32_t word, double sum)
+    {
+        return missesByTopItem(topMissing, word) ||
+               (fi->low != nullptr && k >= fi->low->bits && !onBounds(k, word) &&
+                openEnds.leavesOut(*fi, k, word, sum, lowTotal, highTotal));
+    }
+    // Whether the node lies on the path of lo or of hi: one or two nodes at
+    // each height, met first, which the walk opens for their children's
+    // sake (the open ends are asked of the nodes inside the range).
+    bool onBounds(int32_t k, uint32_t word) const
+    {
+        const int32_t above = k + 1;  // at most 32
+        const uint64_t mine = static_cast<uint64_t>(word) >> above;
+        return mine == (static_cast<uint64_t>(lo) >> above) ||
+               mine == (static_cast<uint64_t>(hi) >> above);
     }
     // One search of the whole sorted list first: for a narrow total range
     // most high parts have no low word in it at all, whatever the count.
@@ -120,7 +143,8 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
         return SearchResult::Absent;
     }
     RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
-                 gridMayExclude(fi, lowTotal, highTotal)};
+                 gridMayExclude(fi, lowTotal, highTotal),
+                 fi.exact ? 0u : topItemsMissing(fi, lowTotal, highTotal)};
     if (!walkView(q, true, true)) {
         return SearchResult::Absent;
     }
@@ -177,7 +201,7 @@ SearchResult findKeptWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, doubl
         return SearchResult::Absent;
     }
     KeptRangeQuery q{{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
-                      gridMayExclude(fi, lowTotal, highTotal)},
+                      gridMayExclude(fi, lowTotal, highTotal), 0u},
                      keep};
     if (!walkView(q, true, true)) {
         return (budget != nullptr && budget->exhausted) ? SearchResult::Exhausted
