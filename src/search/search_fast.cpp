@@ -173,6 +173,9 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // as it is met.  Failing that, the fewest that split at all.
     // An exact view already dense on its step gains nothing from more than
     // the one item that may set that step.
+    // Only where none splits so is a target inside a band let be: the view
+    // as it is would walk every word (signed cents beside three tiny items),
+    // and a split undecided there costs only its own search.
     FiniteItems others;
     SmallItemSplit split;
     int32_t order[kMaxSplitItems];
@@ -180,19 +183,26 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
     bool prepared = false;  // others and split hold the chosen split
-    for (int32_t count = 1; count <= most; ++count) {
-        int32_t positions[kMaxSplitItems];
-        prepareViewWithout(fi, splitPositions(order, count, positions), &others);
-        prepared = prepareSmallItemSplit(fi, positions, count, others, &split);
-        const bool dense = prepared && others.span < others.step * kDenseSteps;
-        if (prepared && (chosen == 0 || dense)) {
-            chosen = count;
-        } else {
-            prepared = false;
+    bool targetInBand = false;
+    for (;;) {
+        for (int32_t count = 1; count <= most; ++count) {
+            int32_t positions[kMaxSplitItems];
+            prepareViewWithout(fi, splitPositions(order, count, positions), &others);
+            prepared = prepareSmallItemSplit(fi, positions, count, others, targetInBand, &split);
+            const bool dense = prepared && others.span < others.step * kDenseSteps;
+            if (prepared && (chosen == 0 || dense)) {
+                chosen = count;
+            } else {
+                prepared = false;
+            }
+            if (dense) {
+                break;
+            }
         }
-        if (dense) {
+        if (chosen != 0 || targetInBand) {
             break;
         }
+        targetInBand = true;
     }
     if (chosen == 0) {
         return false;
@@ -200,7 +210,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     if (!prepared) {
         int32_t positions[kMaxSplitItems];
         prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
-        prepareSmallItemSplit(fi, positions, chosen, others, &split);
+        prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split);
     }
     const int32_t byVectors = splitWithVectors(fi, split, &others, first, tolerance, best, stopped);
     return byVectors >= 0 ? byVectors > 0
