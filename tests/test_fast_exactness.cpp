@@ -510,6 +510,43 @@ const std::vector<AgainstWalk> &rows()
                  0.3f, 0.6f, 4.6f, 1.09053641e-10f, 0.5f},
                 0.0f, 0),
          5.5f},
+        // Signed cents (floats, off their decimals), -0.4999999 and 1e-7,
+        // 1.07e-10, 6.5e-13: the others lie on 2^-25 and every split of the
+        // tiny items has the target inside a band.  With no other split the
+        // view as it is walks nearly every word; the split decides, words of
+        // the target's sum checked by their literal totals.
+        {"signed cents beside three tiny items: the target inside every split's band",
+         padded({-440.869995f, 6.50134135e-13f, 14.0f, -266.309998f, 1.00000001e-07f, -0.499999911f,
+                 -113.309998f, -425.720001f, -350.589996f, 354.940002f, 61.0099983f, 150.869995f,
+                 190.25f, -344.869995f, -440.769989f, -425.619995f, -350.589996f, 1.07441389e-10f,
+                 -314.850006f, -344.869995f, 26.2999992f, -495.23999f},
+                0.0f, 0),
+         155.005051f},
+        {"the same with 7, 14 and 20 among the cents",
+         padded({27.7900009f, 14.0f, -425.720001f, 260.23999f, 1.07441389e-10f, 61.0099983f,
+                 -440.669983f, 1.00000001e-07f, -495.23999f, -350.589996f, -440.869995f, 7.0f,
+                 -350.589996f, -266.309998f, -0.499999911f, -425.619995f, -344.869995f,
+                 -314.850006f, 150.869995f, -313.850006f, 6.50134135e-13f, 20.0f},
+                0.0f, 0),
+         155.005051f},
+        // Targets that sums of the others reach exactly, where a band holds
+        // the target: an item itself, and a float that a sum of several
+        // reaches; the words of that sum decide by their literal totals,
+        // with the tiny items or without.
+        {"signed cents beside three tiny items, target 190.25, an item of them",
+         padded({1.00000001e-07f, -350.589996f, -344.869995f, -266.309998f, -0.499999911f,
+                 -495.23999f, -440.769989f, -313.850006f, -350.589996f, 190.25f, -440.869995f,
+                 257.290009f, -425.619995f, -113.309998f, 43.9300003f, 1.07441389e-10f, 7.0f,
+                 6.50134135e-13f, -425.720001f, -305.079987f, -344.869995f, 26.2999992f},
+                0.0f, 0),
+         190.25f},
+        {"the same, target 41.9100113, a sum of several of them",
+         padded({1.00000001e-07f, -350.589996f, -344.869995f, -266.309998f, -0.499999911f,
+                 -495.23999f, -440.769989f, -313.850006f, -350.589996f, 190.25f, -440.869995f,
+                 257.290009f, -425.619995f, -113.309998f, 43.9300003f, 1.07441389e-10f, 7.0f,
+                 6.50134135e-13f, -425.720001f, -305.079987f, -344.869995f, 26.2999992f},
+                0.0f, 0),
+         41.9100113f},
         {"a tiny item between the negatives and the positives vanishes",
          padded({-7.0f, -3.0f, 1.0e-30f, 2.0f, 4.0f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f, 13.0f}, 3.0f, 2),
          20.5f},
