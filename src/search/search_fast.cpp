@@ -173,44 +173,45 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // as it is met.  Failing that, the fewest that split at all.
     // An exact view already dense on its step gains nothing from more than
     // the one item that may set that step.
-    // Only where none splits so is a target inside a band let be: the view
-    // as it is would walk every word (signed cents beside three tiny items),
-    // and a split undecided there costs only its own search.
+    // Only where none splits so is a target inside a band let be (the
+    // fewest items refused for that alone): the view as it is would walk
+    // every word (signed cents beside three tiny items), and a split
+    // undecided there costs only its own search.
     FiniteItems others;
     SmallItemSplit split;
     int32_t order[kMaxSplitItems];
     splitOrder(fi, order);
     const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
+    int32_t inBand = 0;     // the fewest refused only for the target inside a band
     bool prepared = false;  // others and split hold the chosen split
-    bool targetInBand = false;
-    for (;;) {
-        for (int32_t count = 1; count <= most; ++count) {
-            int32_t positions[kMaxSplitItems];
-            prepareViewWithout(fi, splitPositions(order, count, positions), &others);
-            prepared = prepareSmallItemSplit(fi, positions, count, others, targetInBand, &split);
-            const bool dense = prepared && others.span < others.step * kDenseSteps;
-            if (prepared && (chosen == 0 || dense)) {
-                chosen = count;
-            } else {
-                prepared = false;
-            }
-            if (dense) {
-                break;
-            }
+    for (int32_t count = 1; count <= most; ++count) {
+        int32_t positions[kMaxSplitItems];
+        prepareViewWithout(fi, splitPositions(order, count, positions), &others);
+        bool targetInside = false;
+        prepared = prepareSmallItemSplit(fi, positions, count, others, false, &split,
+                                         &targetInside);
+        inBand = inBand == 0 && targetInside ? count : inBand;
+        const bool dense = prepared && others.span < others.step * kDenseSteps;
+        if (prepared && (chosen == 0 || dense)) {
+            chosen = count;
+        } else {
+            prepared = false;
         }
-        if (chosen != 0 || targetInBand) {
+        if (dense) {
             break;
         }
-        targetInBand = true;
     }
+    const bool targetInBand = chosen == 0;
+    chosen = chosen == 0 ? inBand : chosen;
     if (chosen == 0) {
         return false;
     }
     if (!prepared) {
         int32_t positions[kMaxSplitItems];
+        bool targetInside = false;
         prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
-        prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split);
+        prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split, &targetInside);
     }
     const int32_t byVectors = splitWithVectors(fi, split, &others, first, tolerance, best, stopped);
     return byVectors >= 0 ? byVectors > 0

@@ -288,7 +288,7 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // (two micro items of exact bits among integers), as for one item carried
 // whole.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bool targetInBand,
-                          SmallItemSplit *split)
+                          SmallItemSplit *split, bool *targetInside)
 {
     if (view.exact && (view.span < view.step * kDenseSteps ||
                        !(others.span < others.step * kDenseSteps))) {
@@ -365,6 +365,7 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
         SumRange ambiguous;
         split->highestSumFor(view.target, c, &ambiguous);
         if (!ambiguous.empty()) {
+            *targetInside = true;
             return false;
         }
     }
@@ -372,8 +373,10 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
 }
 
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
-                           const FiniteItems &others, bool targetInBand, SmallItemSplit *split)
+                           const FiniteItems &others, bool targetInBand, SmallItemSplit *split,
+                           bool *targetInside)
 {
+    *targetInside = false;
     if (count < 1 || count > kMaxSplitItems || view.count <= count || !others.exact ||
         others.count < 1) {
         return false;
@@ -404,7 +407,7 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
                        roundsByBinade(others, m, positions[0], split))) {
         return true;
     }
-    return carriedInBand(view, others, targetInBand, split);
+    return carriedInBand(view, others, targetInBand, split, targetInside);
 }
 
 }  // namespace subsetpick_detail
