@@ -31,7 +31,9 @@
 //      no addition rounds, or up to five whose rounding a band bounds,
 //      among items of both signs, the band counting only those that may
 //      round; a band that cannot decide a query sends the search back to
-//      the view as it is);
+//      the view as it is; a target inside a band only where nothing else
+//      splits, and after the view's forward search for the early stop,
+//      within its budget, has missed);
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -162,7 +164,8 @@ SUBSETPICK_NOINLINE bool splitWithTables(const FiniteItems &fi, const SmallItemS
 // done, when none does, or when a query fell inside a band of totals that
 // the split could not decide.
 SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, float tolerance,
-                                         BestList *best, bool *stopped)
+                                         bool allowInBand, BestList *best, bool *stopped,
+                                         bool *inBandAvailable)
 {
     if (fi.count <= kLowTableItems) {
         return false;
@@ -174,9 +177,8 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // An exact view already dense on its step gains nothing from more than
     // the one item that may set that step.
     // Only where none splits so is a target inside a band let be (the
-    // fewest items refused for that alone): the view as it is would walk
-    // every word (signed cents beside three tiny items), and a split
-    // undecided there costs only its own search.
+    // fewest items refused for that alone), and only when the caller
+    // allows it (*inBandAvailable tells it that there is one).
     FiniteItems others;
     SmallItemSplit split;
     int32_t order[kMaxSplitItems];
@@ -203,7 +205,8 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
         }
     }
     const bool targetInBand = chosen == 0;
-    chosen = chosen == 0 ? inBand : chosen;
+    *inBandAvailable = targetInBand && inBand != 0;
+    chosen = chosen == 0 && allowInBand ? inBand : chosen;
     if (chosen == 0) {
         return false;
     }
@@ -218,13 +221,24 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
                           : splitWithTables(fi, split, &others, first, tolerance, best, stopped);
 }
 
-SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
-                                             float tolerance, BestList *best)
+// The view over its tables; `probeOnly`: only the forward search for the
+// early stop within its budget: true (with *best the final list) when it
+// finds one, else false with *best as it was; fi->low is left null.
+SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first, float tolerance,
+                                             bool probeOnly, BestList *best)
 {
     LowTables low;
     buildLowTables(*fi, &low);
     fi->low = low.bits > 0 ? &low : nullptr;
     TableQueries queries{fi, {}, 0};
+    if (probeOnly) {
+        NodeBudget budget{kEarlyStopBudget, false};
+        const bool stops = fi->target > static_cast<double>(tolerance) &&
+                           earlyStop(queries, *fi, first, tolerance, best, &budget) ==
+                               EarlyStop::Stops;
+        fi->low = nullptr;
+        return stops;
+    }
     return searchFiniteRegion(queries, *fi, first, tolerance, best);
 }
 
@@ -265,10 +279,21 @@ SUBSETPICK_NOINLINE void searchWithTables(const ItemList &list, BestList *best)
     FiniteItems fi;
     const int32_t viewCount = fittingCount(list, first, list.itemCount - first - plusCount);
     prepareFiniteItems(list, first, viewCount, vanishingItems(list, first, viewCount), &fi);
+    // A split whose target lies inside a band (signed cents beside three
+    // tiny items, where the view as it is may walk nearly every word) comes
+    // only after the view's forward search for the early stop, within its
+    // budget, has missed: where that finds one quickly, the split's own
+    // tables and parts would cost more.
     bool stopped = false;
+    bool inBand = false;
     if (!searchWithVectors(fi, first, tolerance, best, &stopped) &&
-        !searchWithSplit(fi, first, tolerance, best, &stopped)) {
-        stopped = searchWithLowTables(&fi, first, tolerance, best);
+        !searchWithSplit(fi, first, tolerance, false, best, &stopped, &inBand)) {
+        if (inBand && searchWithLowTables(&fi, first, tolerance, true, best)) {
+            stopped = true;
+        } else if (!inBand ||
+                   !searchWithSplit(fi, first, tolerance, true, best, &stopped, &inBand)) {
+            stopped = searchWithLowTables(&fi, first, tolerance, false, best);
+        }
     }
     if (!stopped) {
         finishWithBothInfinities(list, minusCount, plusCount, tolerance, best);
