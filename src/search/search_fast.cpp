@@ -31,10 +31,12 @@
 //      no addition rounds, or up to five whose rounding a band bounds,
 //      among items of both signs, the band counting only those that may
 //      round; a band that cannot decide a query sends the search back to
-//      the view as it is); first the view below a few top items, where
-//      the words holding them can be bounded so that none of them is
-//      accepted after the others (1e20 beside -1e20 and cents), and the
-//      view as it is when they are not;
+//      the view as it is; a target inside a band only where nothing else
+//      splits, and after the view's forward search for the early stop,
+//      within its budget, has missed); first the view below a few top
+//      items, where the words holding them can be bounded so that none of
+//      them is accepted after the others (1e20 beside -1e20 and cents),
+//      and the view as it is when they are not;
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -165,7 +167,8 @@ SUBSETPICK_NOINLINE bool splitWithTables(const FiniteItems &fi, const SmallItemS
 // done, when none does, or when a query fell inside a band of totals that
 // the split could not decide.
 SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, float tolerance,
-                                         BestList *best, bool *stopped)
+                                         bool allowInBand, BestList *best, bool *stopped,
+                                         bool *inBandAvailable)
 {
     if (fi.count <= kLowTableItems) {
         return false;
@@ -176,17 +179,24 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // as it is met.  Failing that, the fewest that split at all.
     // An exact view already dense on its step gains nothing from more than
     // the one item that may set that step.
+    // Only where none splits so is a target inside a band let be (the
+    // fewest items refused for that alone), and only when the caller
+    // allows it (*inBandAvailable tells it that there is one).
     FiniteItems others;
     SmallItemSplit split;
     int32_t order[kMaxSplitItems];
     splitOrder(fi, order);
     const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
+    int32_t inBand = 0;     // the fewest refused only for the target inside a band
     bool prepared = false;  // others and split hold the chosen split
     for (int32_t count = 1; count <= most; ++count) {
         int32_t positions[kMaxSplitItems];
         prepareViewWithout(fi, splitPositions(order, count, positions), &others);
-        prepared = prepareSmallItemSplit(fi, positions, count, others, &split);
+        bool targetInside = false;
+        prepared = prepareSmallItemSplit(fi, positions, count, others, false, &split,
+                                         &targetInside);
+        inBand = inBand == 0 && targetInside ? count : inBand;
         const bool dense = prepared && others.span < others.step * kDenseSteps;
         if (prepared && (chosen == 0 || dense)) {
             chosen = count;
@@ -197,26 +207,41 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
             break;
         }
     }
+    const bool targetInBand = chosen == 0;
+    *inBandAvailable = targetInBand && inBand != 0;
+    chosen = chosen == 0 && allowInBand ? inBand : chosen;
     if (chosen == 0) {
         return false;
     }
     if (!prepared) {
         int32_t positions[kMaxSplitItems];
+        bool targetInside = false;
         prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
-        prepareSmallItemSplit(fi, positions, chosen, others, &split);
+        prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split, &targetInside);
     }
     const int32_t byVectors = splitWithVectors(fi, split, &others, first, tolerance, best, stopped);
     return byVectors >= 0 ? byVectors > 0
                           : splitWithTables(fi, split, &others, first, tolerance, best, stopped);
 }
 
-SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
-                                             float tolerance, BestList *best)
+// The view over its tables; `probeOnly`: only the forward search for the
+// early stop within its budget: true (with *best the final list) when it
+// finds one, else false with *best as it was; fi->low is left null.
+SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first, float tolerance,
+                                             bool probeOnly, BestList *best)
 {
     LowTables low;
     buildLowTables(*fi, &low);
     fi->low = low.bits > 0 ? &low : nullptr;
     TableQueries queries{fi, {}, 0};
+    if (probeOnly) {
+        NodeBudget budget{kEarlyStopBudget, false};
+        const bool stops = fi->target > static_cast<double>(tolerance) &&
+                           earlyStop(queries, *fi, first, tolerance, best, &budget) ==
+                               EarlyStop::Stops;
+        fi->low = nullptr;
+        return stops;
+    }
     return searchFiniteRegion(queries, *fi, first, tolerance, best);
 }
 
@@ -224,10 +249,21 @@ SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first,
 // there.
 bool searchView(FiniteItems *fi, int32_t first, float tolerance, BestList *best)
 {
+    // A split whose target lies inside a band (signed cents beside three
+    // tiny items, where the view as it is may walk nearly every word) comes
+    // only after the view's forward search for the early stop, within its
+    // budget, has missed: where that finds one quickly, the split's own
+    // tables and parts would cost more.
     bool stopped = false;
+    bool inBand = false;
     if (!searchWithVectors(*fi, first, tolerance, best, &stopped) &&
-        !searchWithSplit(*fi, first, tolerance, best, &stopped)) {
-        stopped = searchWithLowTables(fi, first, tolerance, best);
+        !searchWithSplit(*fi, first, tolerance, false, best, &stopped, &inBand)) {
+        if (inBand && searchWithLowTables(fi, first, tolerance, true, best)) {
+            stopped = true;
+        } else if (!inBand ||
+                   !searchWithSplit(*fi, first, tolerance, true, best, &stopped, &inBand)) {
+            stopped = searchWithLowTables(fi, first, tolerance, false, best);
+        }
     }
     return stopped;
 }

@@ -287,8 +287,8 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // when the others' sums lie densely on their step and the view's do not
 // (two micro items of exact bits among integers), as for one item carried
 // whole.
-static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
-                          SmallItemSplit *split)
+static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bool targetInBand,
+                          SmallItemSplit *split, bool *targetInside)
 {
     if (view.exact && (view.span < view.step * kDenseSteps ||
                        !(others.span < others.step * kDenseSteps))) {
@@ -357,11 +357,15 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
     }
     // Every query asks for totals up to the target: on a coarse grid, a
     // target inside a band (the others' sums reach it exactly, as sums of
-    // prices reach a price) would leave them all undecided.
-    for (int32_t c = 1; c < combos && coarse; ++c) {
+    // prices reach a price) would leave them all undecided.  Unless the
+    // caller has no split else: a query is undecided only where a word of
+    // the others has that sum, and beside a -0.4999999 and signed cents
+    // (floats, off their decimals) few or none do.
+    for (int32_t c = 1; c < combos && coarse && !targetInBand; ++c) {
         SumRange ambiguous;
         split->highestSumFor(view.target, c, &ambiguous);
         if (!ambiguous.empty()) {
+            *targetInside = true;
             return false;
         }
     }
@@ -369,8 +373,10 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others,
 }
 
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
-                           const FiniteItems &others, SmallItemSplit *split)
+                           const FiniteItems &others, bool targetInBand, SmallItemSplit *split,
+                           bool *targetInside)
 {
+    *targetInside = false;
     if (count < 1 || count > kMaxSplitItems || view.count <= count || !others.exact ||
         others.count < 1) {
         return false;
@@ -401,7 +407,7 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
                        roundsByBinade(others, m, positions[0], split))) {
         return true;
     }
-    return carriedInBand(view, others, split);
+    return carriedInBand(view, others, targetInBand, split, targetInside);
 }
 
 }  // namespace subsetpick_detail

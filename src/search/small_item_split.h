@@ -201,9 +201,13 @@ uint32_t splitPositions(const int32_t *order, int32_t count, int32_t *positions)
 // `view`: the finite view; `others`: the view without the `count` items at
 // `positions` (exact).  False when none of the arguments above holds for
 // them.  With one item, carried whole and by binade are tried first: their
-// totals are exact, so no query is ever undecided.
+// totals are exact, so no query is ever undecided.  `targetInBand`: a
+// banded split may have the target inside a band (its queries are then
+// undecided wherever a word of the others has that sum); *targetInside is
+// set when the split was refused for that alone.
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
-                           const FiniteItems &others, SmallItemSplit *split);
+                           const FiniteItems &others, bool targetInBand, SmallItemSplit *split,
+                           bool *targetInside);
 
 }  // namespace subsetpick_detail
 
