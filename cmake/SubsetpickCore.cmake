@@ -13,6 +13,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/thresholds.cpp
   src/search/low_tables.cpp
   src/search/decimal_grid.cpp
+  src/search/decimal_errors.cpp
   src/search/word_queries.cpp
   src/search/top_totals.cpp
   src/search/top_pass_inexact.cpp

@@ -62,8 +62,6 @@ int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip)
     return -1;
 }
 
-namespace {
-
 // The grid's bounds (decimal_grid.h).  Each item's error is
 // e = v - n / 10^d, formed as (v * 10^d - n) / 10^d: v * 10^d errs by half
 // an ulp, the subtraction is exact (the two are close), the division errs
@@ -77,11 +75,10 @@ namespace {
 // open items' exact sum + less than 2^-47 M, and the test below holds for
 // the literal totals as it does for the exact ones.  No grid when every
 // error is zero (the step says all the grid could) or when the errors of
-// the whole view span half a grid step or more.
-double itemError(double v, double scale)
-{
-    return (v * scale - std::nearbyint(v * scale)) / scale;
-}
+// the whole view span half a grid step or more (itemError, in
+// decimal_grid.h, forms e).
+
+namespace {
 
 // Below the items with the most places the open ones may have fewer: tenths
 // under a 27.63 at the top.  Their exact sums are then multiples of a
@@ -357,103 +354,6 @@ uint64_t gridMayExclude(const FiniteItems &fi, double low, double high)
         }
     }
     return digitLevels | digitLevels << 32;
-}
-
-// Each open item is v = n / 10^d + e (n = nearbyint(v 10^d), e as
-// itemError forms it, to within 2^-52 |v|): above its decimal (e > 0),
-// below it, or on it (|e| within 2^-50 |v|, counted as an error of at most
-// |e| + 2^-50 |v| either way).  A word's open items S have an error E_S,
-// the sum of theirs, and N_S, that of their n: its total is
-// sum + N_S / 10^d + E_S.  E_S is at least the below items' errors and
-// the on items' bound, so a total up to `high` has N_S at most nMax; and
-// then E_S is at least low - sum - nMax / 10^d.  E_S is the above items'
-// errors, H, less the errors of those S leaves out and the magnitudes of
-// the below ones it takes in (its deviations), plus the on items' it
-// takes in: the deviations' errors add up to at most dMax, and each is at
-// least `unit`, so S has at most dMax / unit of them.  Its value is then
-// that of all the above items, plus a subset of the on items, plus at most
-// that many deviations (-v for an above item left out, +v for a below one
-// taken in): between the sums of the most negative and of the most
-// positive of them.  On the exact path those sums, signed sums of distinct
-// items, are exact; the errors' roundings are far inside the 2^-50 and
-// the 2^-40 of the slack.
-SUBSETPICK_NOINLINE bool errorsExclude(const FiniteItems &fi, int32_t open, double sum,
-                                       double low, double high)
-{
-    constexpr int32_t kMostDeviations = 8;  // more leave the bounds too wide to pay
-    const double scale = fi.low->gridScale;
-    double above = 0.0;    // H, bounded above
-    double below = 0.0;    // the below items' errors, bounded below
-    double onError = 0.0;  // the on items' errors' magnitudes, bounded above
-    double unit = INFINITY;
-    double value = 0.0;  // the above items' values
-    double onLow = 0.0, onHigh = 0.0;
-    double down[kMostDeviations];  // the most negative deviations, ascending
-    double up[kMostDeviations];    // the most positive, descending
-    int32_t downs = 0, ups = 0;
-    for (int32_t k = 0; k < open; ++k) {
-        const double v = fi.value[k];
-        const double e = itemError(v, scale);
-        const double tolerance = std::fabs(v) * 0x1p-50;
-        double deviation;
-        if (e > tolerance) {
-            above += e + tolerance;
-            unit = e - tolerance < unit ? e - tolerance : unit;
-            value += v;
-            deviation = -v;
-        } else if (e < -tolerance) {
-            below += e - tolerance;
-            unit = -e - tolerance < unit ? -e - tolerance : unit;
-            deviation = v;
-        } else {
-            onError += std::fabs(e) + tolerance;
-            (v < 0.0 ? onLow : onHigh) += v;
-            continue;
-        }
-        if (deviation < 0.0) {
-            int32_t i = downs < kMostDeviations ? downs++ : kMostDeviations;
-            for (; i > 0 && down[i - 1] > deviation; --i) {
-                if (i < kMostDeviations) {
-                    down[i] = down[i - 1];
-                }
-            }
-            if (i < kMostDeviations) {
-                down[i] = deviation;
-            }
-        } else if (deviation > 0.0) {
-            int32_t i = ups < kMostDeviations ? ups++ : kMostDeviations;
-            for (; i > 0 && up[i - 1] < deviation; --i) {
-                if (i < kMostDeviations) {
-                    up[i] = up[i - 1];
-                }
-            }
-            if (i < kMostDeviations) {
-                up[i] = deviation;
-            }
-        }
-    }
-    constexpr double kSlack = 0x1p-40;
-    const double x = (high - sum - below + onError) * scale;
-    const double nMax = std::floor(x + kSlack * (std::fabs(x) + 1.0));
-    const double rest = low - sum - nMax / scale;
-    const double dMax = above + onError - rest + kSlack * (std::fabs(low - sum) + std::fabs(rest) + 1.0);
-    if (!(dMax >= 0.0)) {
-        return dMax < 0.0;  // no word reaches the range (NaN: no test)
-    }
-    const double most = dMax / unit * (1.0 + kSlack);
-    if (!(most < static_cast<double>(kMostDeviations))) {
-        return false;
-    }
-    const int32_t deviations = static_cast<int32_t>(most);
-    double lowest = value + onLow;
-    for (int32_t i = 0; i < deviations && i < downs; ++i) {
-        lowest += down[i];
-    }
-    double highest = value + onHigh;
-    for (int32_t i = 0; i < deviations && i < ups; ++i) {
-        highest += up[i];
-    }
-    return sum + highest < low || sum + lowest > high;
 }
 
 SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open,

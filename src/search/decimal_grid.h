@@ -6,6 +6,7 @@
 #include "search/finite_items.h"
 #include "search/low_tables.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace subsetpick_detail {
@@ -61,10 +62,17 @@ bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open, uint32
 // Elsewhere the test only costs, at every node.
 uint64_t gridMayExclude(const FiniteItems &fi, double low, double high);
 
+// v - n / 10^d for the n = nearbyint(v 10^d) nearest v, `scale` = 10^d:
+// within 2^-52 |v| of it (the argument is in decimal_grid.cpp).
+inline double itemError(double v, double scale)
+{
+    return (v * scale - std::nearbyint(v * scale)) / scale;
+}
+
 // Exact path, on decimals, a node with positions 0..open-1 open and its
 // chosen items' sum `sum`: whether none of its words has a total in
 // [low, high] because the open items cannot give the total's error and
-// its value at once (decimal_grid.cpp).  Where the range asks for nearly
+// its value at once (decimal_errors.cpp).  Where the range asks for nearly
 // the largest error the open items can add (the top totals about one
 // multiple of 10^-d), only words that leave out few of the items whose
 // floats lie above their decimals, and take in few of those below, reach
