@@ -82,6 +82,13 @@ SearchResult SplitQueries::partFind(int32_t c, uint32_t lo, uint32_t hi, double 
         if (!listFilled(j)) {
             return SearchResult::Absent;
         }
+        // The totals of the list's top alone, on a list whose pass stopped
+        // at its ceiling (an exact hit: the search from the end asks for its
+        // first word): see firstWordOfTop.
+        if (forward && c == 0 && hi <= lists[j].end && lists[j].reachedCeiling &&
+            lowSum == lists[j].total[0] && firstWordOfTop(j, lo, hi, highSum, u)) {
+            return SearchResult::Found;
+        }
         if (hi <= lists[j].end) {
             return findWordFromTop(*others, lists[j], lo, hi, lowSum, highSum, forward, u)
                        ? SearchResult::Found
@@ -89,6 +96,25 @@ SearchResult SplitQueries::partFind(int32_t c, uint32_t lo, uint32_t hi, double 
         }
     }
     return findWord(*others, lo, hi, lowSum, highSum, forward, u, budget);
+}
+
+bool SplitQueries::firstWordOfTop(int32_t j, uint32_t lo, uint32_t hi, double highSum,
+                                  uint32_t *u)
+{
+    const uint32_t x = lists[j].word[0];
+    const double top = lists[j].total[0];
+    const int32_t n = bitCount(x);
+    if (!others->exact || lists[j].wordInPart[0] || x < lo || x > hi || n < others->minCount ||
+        n > others->maxCount || !(top <= highSum)) {
+        return false;
+    }
+    *u = x;
+    uint32_t w;
+    if (x > lo && fillList(j, x - 1) &&
+        findWordFromTop(*others, lists[j], lo, x - 1, top, highSum, true, &w)) {
+        *u = w;
+    }
+    return true;
 }
 
 bool SplitQueries::smallestRemainder(uint32_t hi, float *rounded)

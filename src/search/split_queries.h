@@ -180,6 +180,19 @@ struct SplitQueries {
     bool partLargestUpTo(int32_t c, uint32_t hi, uint32_t u, double *total);
     SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
                           bool forward, uint32_t *u, NodeBudget *budget);
+    // Part 0's first word in [lo, hi] with a sum in [top, highSum], top the
+    // total at which list j's pass stopped, on its ceiling, and x the word
+    // of it the pass met there; false, with nothing done, unless x is such
+    // a word.  The answer is then the first such word in [lo, x - 1], or x
+    // itself: the list is filled again over the words 1..x - 1, which holds
+    // that answer among its top totals, and which is also the list that the
+    // search from the end asks next, for the largest total below the word
+    // of part 0 it finds here (a sum of tenths that hits the target once:
+    // a search of the words before it and then that list would each cost a
+    // pass over them).  The view's words below part 0's word of any u <= x
+    // are, in every part, words of the others below x: part 0 inserts clear
+    // bits, so a part's word of x or above comes after it.
+    bool firstWordOfTop(int32_t j, uint32_t lo, uint32_t hi, double highSum, uint32_t *u);
 
     // The largest literal total of a part with small items is known only to
     // lie in the band of its largest sum; what the caller needs is the float
