@@ -252,6 +252,34 @@ struct SplitQueries {
                                                  double highTotal, bool forward, uint32_t *u,
                                                  NodeBudget *budget);
 
+    // Part c's question within the view's words [from, to] and the totals
+    // [lowTotal, highTotal]: the others' words [*first, *last] (empty when
+    // first > last) and the sums its search looks at, those whose totals
+    // may fall on either side of a bound included.
+    void partQuestion(int32_t c, uint32_t from, uint32_t to, double lowTotal, double highTotal,
+                      int64_t *first, int64_t *last, double *wideLow, double *wideHigh) const;
+    // A forward question whose part 0 has its first word at the view's word
+    // `best`: Absent when no later part of `parts` with k small items has a
+    // word of its own question before it, asked as one question of the
+    // others over the union of theirs (their words and sums; their count
+    // window and list are the same, and a wider window would loosen the
+    // search's bounds on every node).  Where the parts' sums differ only by
+    // the small items' sums, a few 1e-8 beside a range as wide as the
+    // tolerance, that costs about what one part's question does, where each
+    // part would ask its own: the 31 parts of five small items beside signed
+    // tenths, each proving in a pass over most high parts that no word of it
+    // comes before part 0's, in five searches.  Found when it finds a word
+    // (each part then asks its own), when a single part asks (its own
+    // question is no dearer), or when the union is more than twice as wide
+    // as the widest part's sums (a price split off: the union would hold
+    // sums that no part asks for).  Exhausted with the budget.  The union's
+    // sums are bounded by the combinations' sums and widest band, not
+    // worked out part by part: each part's bounds follow its band's
+    // roundings, which beside 1e-30 run over some eighty spacings.  The
+    // view is left set to the last of those parts.
+    SearchResult laterPartsBefore(uint32_t parts, int32_t k, uint32_t lo, uint32_t best,
+                                  double lowTotal, double highTotal, NodeBudget *budget);
+
     // find or first: the first (forward) or last word of every part (of
     // those in the mask `parts`), the earliest or latest of them.  A budget
     // only with forward.
