@@ -891,6 +891,15 @@ const std::vector<AgainstWalk> &rows()
         // negative running total, which their path decides: a target a step
         // above 864 is met only by words whose negatives go past -1024,
         // after more words of that sum than the literal checks afford.
+        // The split's parts of one number of small items are asked together
+        // whether any has a word before part 0's, each count on its own
+        // window: here a word of fewer others comes first (the finder's
+        // find, against a window shared by every count).
+        {"a price, 2e-5 and two 1e-10 beside integers and 2e9 twice: the parts' own windows",
+         {16.0f, 56.0f, -59.0099983f, 12.0f, 2.0171492e-05f, 9.37174574e-11f, 96.9400024f,
+          1.12781132e-10f, 2.02743923e+09f, 56.0f, 9.0f, 1.01371962e+09f, 58.9099998f, 55.0f, 59.0f,
+          5.0f, 0.0f},
+         3.04115917e+09f},
         {"integers of both signs past -1024 and 6.7e-10 after them, a step above 864",
          {171.0f, -160.0f, 189.0f, -140.0f, -108.0f, -8.0f, -74.0f, 190.0f, 177.0f, 160.0f,
           -146.0f, -87.0f, 175.0f, 175.0f, 171.0f, 230.0f, 6.72921052e-10f, -193.0f, -176.0f,
