@@ -900,6 +900,13 @@ const std::vector<AgainstWalk> &rows()
           1.12781132e-10f, 2.02743923e+09f, 56.0f, 9.0f, 1.01371962e+09f, 58.9099998f, 55.0f, 59.0f,
           5.0f, 0.0f},
          3.04115917e+09f},
+        // A later part's words between the start and part 0's first word
+        // have only sums outside part 0's range: here the word of 77 + 2^-10
+        // with -1e-4 comes first, from the sliver above the target.
+        {"integers, 2^-10 and -1e-4, target between 77 and 77 + 2^-10: a sum above the target first",
+         {9.0f, 21.0f, 0.0009765625f, 23.0f, -25.0f, -14.0f, 58.0f, 33.0f, -32.0f, -8.0f, 18.0f,
+          -23.0f, -9.99999975e-05f, 44.0f, 24.0f, -28.0f, 0.0f},
+         77.0009232f},
         {"integers of both signs past -1024 and 6.7e-10 after them, a step above 864",
          {171.0f, -160.0f, 189.0f, -140.0f, -108.0f, -8.0f, -74.0f, 190.0f, 177.0f, 160.0f,
           -146.0f, -87.0f, 175.0f, 175.0f, 171.0f, 230.0f, 6.72921052e-10f, -193.0f, -176.0f,

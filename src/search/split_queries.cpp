@@ -379,6 +379,49 @@ SearchResult SplitQueries::laterPartsBefore(uint32_t parts, int32_t k, uint32_t 
                     true, &u, budget);
 }
 
+SearchResult SplitQueries::partFindBeside(int32_t c, int64_t first, int64_t last, double low,
+                                          double high, double zeroLow, double zeroHigh,
+                                          int64_t zeroFirst, int64_t zeroWord, uint32_t *u,
+                                          NodeBudget *budget)
+{
+    const int64_t from = first > zeroFirst ? first : zeroFirst;
+    const int64_t to = last < zeroWord - 1 ? last : zeroWord - 1;
+    // The words before part 0's stretch, the stretch with the sums outside
+    // its range, and the words after it, in that order: the first found is
+    // the first of the question.
+    const auto search = [&](int64_t a, int64_t b, double l, double h) {
+        if (a > b || !(l <= h)) {
+            return SearchResult::Absent;
+        }
+        return partFind(c, static_cast<uint32_t>(a), static_cast<uint32_t>(b), l, h, true, u,
+                        budget);
+    };
+    if (from > to) {
+        return search(first, last, low, high);
+    }
+    SearchResult r = search(first, from - 1, low, high);
+    if (r != SearchResult::Absent) {
+        return r;
+    }
+    uint32_t below = 0;
+    r = search(from, to, low, std::fmin(high, std::nextafter(zeroLow, -INFINITY)));
+    if (r == SearchResult::Exhausted) {
+        return r;
+    }
+    const bool haveBelow = r == SearchResult::Found;
+    below = haveBelow ? *u : 0;
+    r = search(from, haveBelow ? int64_t{below} - 1 : to,
+               std::fmax(low, std::nextafter(zeroHigh, INFINITY)), high);
+    if (r != SearchResult::Absent) {
+        return r;
+    }
+    if (haveBelow) {
+        *u = below;
+        return SearchResult::Found;
+    }
+    return search(to + 1, last, low, high);
+}
+
 SearchResult SplitQueries::ask(uint32_t lo, uint32_t hi, double lowTotal, double highTotal,
                                bool forward, uint32_t *word, NodeBudget *budget, uint32_t parts)
 {
@@ -398,6 +441,9 @@ SearchResult SplitQueries::ask(uint32_t lo, uint32_t hi, double lowTotal, double
     // a word before that one (laterPartsBefore).
     const int32_t firstLater = (parts & ~1u) != 0 ? lowestBit(parts & ~1u) : -1;
     bool laterAbsent[kMaxSplitItems + 1] = {};  // by count: none has one
+    // Part 0's forward answer: its first word from zeroFirst on, zeroWord,
+    // with a sum in [lowTotal, highTotal] (see partFindBeside).
+    int64_t zeroFirst = 0, zeroWord = 0;
     for (int32_t c = 0; c < combos(); ++c) {
         if (((parts >> c) & 1u) == 0) {
             continue;
@@ -421,11 +467,15 @@ SearchResult SplitQueries::ask(uint32_t lo, uint32_t hi, double lowTotal, double
         partQuestion(c, from, to, lowTotal, highTotal, &first, &last, &wideLow, &wideHigh);
         if (first <= last && !laterAbsent[split->comboCount(c)]) {
             setPart(c);
+            const bool beside = c != 0 && forward && zeroWord > 0 && lowCountFor(0) <= 1;
             for (int32_t checks = 1; first <= last; ++checks) {
                 uint32_t u;
                 const SearchResult r =
-                    partFind(c, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                             wideLow, wideHigh, forward, &u, budget);
+                    beside ? partFindBeside(c, first, last, wideLow, wideHigh, lowTotal,
+                                            highTotal, zeroFirst, zeroWord, &u, budget)
+                           : partFind(c, static_cast<uint32_t>(first),
+                                      static_cast<uint32_t>(last), wideLow, wideHigh, forward,
+                                      &u, budget);
                 if (r == SearchResult::Exhausted) {
                     return r;
                 }
@@ -434,6 +484,10 @@ SearchResult SplitQueries::ask(uint32_t lo, uint32_t hi, double lowTotal, double
                 }
                 const double total = split->viewTotal(*others, u, c);
                 if (total >= lowTotal && total <= highTotal) {
+                    if (c == 0 && forward && checks == 1) {
+                        zeroFirst = first;
+                        zeroWord = u;
+                    }
                     offer(split->insert(u, c));
                     break;
                 }

@@ -280,6 +280,20 @@ struct SplitQueries {
     SearchResult laterPartsBefore(uint32_t parts, int32_t k, uint32_t lo, uint32_t best,
                                   double lowTotal, double highTotal, NodeBudget *budget);
 
+    // Part c's first word in [first, last] with a sum in [low, high] (a
+    // forward question of part c, c > 0), beside part 0's answer to it:
+    // zeroWord, its first word from zeroFirst on with a sum in [zeroLow,
+    // zeroHigh].  Between the two no word of the others has such a sum in
+    // part 0's count window, which holds every count of part c's words when
+    // it starts at 1 or 0 (a word of the others has an item, and part c's
+    // window lies k items lower): so part c's words there have only the sums
+    // of its range outside part 0's, two slivers as wide as the small items
+    // (9.4e-11 beside a range as wide as the tolerance), which the search
+    // leaves out of nearly every node.
+    SearchResult partFindBeside(int32_t c, int64_t first, int64_t last, double low, double high,
+                                double zeroLow, double zeroHigh, int64_t zeroFirst,
+                                int64_t zeroWord, uint32_t *u, NodeBudget *budget);
+
     // find or first: the first (forward) or last word of every part (of
     // those in the mask `parts`), the earliest or latest of them.  A budget
     // only with forward.
