@@ -903,7 +903,7 @@ const std::vector<AgainstWalk> &rows()
         // A later part's words between the start and part 0's first word
         // have only sums outside part 0's range: here the word of 77 + 2^-10
         // with -1e-4 comes first, from the sliver above the target.
-        {"integers, 2^-10 and -1e-4, target between 77 and 77 + 2^-10: a sum above the target first",
+        {"integers, 2^-10 and -1e-4, target between 77 and 77 + 2^-10: a sum above it first",
          {9.0f, 21.0f, 0.0009765625f, 23.0f, -25.0f, -14.0f, 58.0f, 33.0f, -32.0f, -8.0f, 18.0f,
           -23.0f, -9.99999975e-05f, 44.0f, 24.0f, -28.0f, 0.0f},
          77.0009232f},

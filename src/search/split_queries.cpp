@@ -441,7 +441,7 @@ SearchResult SplitQueries::ask(uint32_t lo, uint32_t hi, double lowTotal, double
     // a word before that one (laterPartsBefore).
     const int32_t firstLater = (parts & ~1u) != 0 ? lowestBit(parts & ~1u) : -1;
     bool laterAbsent[kMaxSplitItems + 1] = {};  // by count: none has one
-    // Part 0's forward answer: its first word from zeroFirst on, zeroWord,
+    // The forward answer of part 0: its first word from zeroFirst on, zeroWord,
     // with a sum in [lowTotal, highTotal] (see partFindBeside).
     int64_t zeroFirst = 0, zeroWord = 0;
     for (int32_t c = 0; c < combos(); ++c) {

@@ -180,7 +180,7 @@ struct SplitQueries {
     bool partLargestUpTo(int32_t c, uint32_t hi, uint32_t u, double *total);
     SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
                           bool forward, uint32_t *u, NodeBudget *budget);
-    // Part 0's first word in [lo, hi] with a sum in [top, highSum], top the
+    // The first word of part 0 in [lo, hi] with a sum in [top, highSum], top the
     // total at which list j's pass stopped, on its ceiling, and x the word
     // of it the pass met there; false, with nothing done, unless x is such
     // a word.  The answer is then the first such word in [lo, x - 1], or x
@@ -252,7 +252,7 @@ struct SplitQueries {
                                                  double highTotal, bool forward, uint32_t *u,
                                                  NodeBudget *budget);
 
-    // Part c's question within the view's words [from, to] and the totals
+    // The question of part c within the view's words [from, to] and the totals
     // [lowTotal, highTotal]: the others' words [*first, *last] (empty when
     // first > last) and the sums its search looks at, those whose totals
     // may fall on either side of a bound included.
@@ -280,7 +280,7 @@ struct SplitQueries {
     SearchResult laterPartsBefore(uint32_t parts, int32_t k, uint32_t lo, uint32_t best,
                                   double lowTotal, double highTotal, NodeBudget *budget);
 
-    // Part c's first word in [first, last] with a sum in [low, high] (a
+    // The first word of part c in [first, last] with a sum in [low, high] (a
     // forward question of part c, c > 0), beside part 0's answer to it:
     // zeroWord, its first word from zeroFirst on with a sum in [zeroLow,
     // zeroHigh].  Between the two no word of the others has such a sum in
