@@ -383,6 +383,32 @@ const std::vector<AgainstWalk> &rows()
                  9.40986039e-11f, 72.0f, 19.0f, 6.0f},
                 0.0f, 0),
          249.999985f},
+        // Integers hit the target exactly, and with 9.4e-11 no remainder but
+        // 0 is within the tolerance: no early stop.  The shared list's pass
+        // stops at the first total on its ceiling that it meets, the last
+        // word of it in the walk's order; the first word of that total comes
+        // from the list filled again below that word, which then answers the
+        // next question of the search from the end, below it.
+        {"integers and 9.4e-11, target hit once: the list filled again below its word",
+         {41.0f, -51.0f, -68.0f, 92.0f, -30.0f, -14.0f, -200.0f, 95.0f, 89.0f, -63.0f, -35.0f,
+          -101.0f, 18.0f, 66.0f, -68.0f, 101.0f, 28.0f, 121.0f, 188.0f, 75.0f, 12.0f,
+          9.40986039e-11f, 0.0f},
+         900.0f},
+        {"the same, target hit again before the pass's word: the first hit from that list",
+         {41.0f, -51.0f, -68.0f, 92.0f, -30.0f, -14.0f, -200.0f, 95.0f, 89.0f, -63.0f, -35.0f,
+          -101.0f, 18.0f, 66.0f, -68.0f, 101.0f, 28.0f, 121.0f, 188.0f, 75.0f, 12.0f,
+          9.40986039e-11f, 0.0f},
+         850.0f},
+        {"the same at 14 items and the lowered table size",
+         {41.0f, -51.0f, -68.0f, 92.0f, -30.0f, -14.0f, 95.0f, 89.0f, -63.0f, 18.0f, 66.0f, 121.0f,
+          188.0f, 9.40986039e-11f, 0.0f},
+         350.0f},
+        {"signed tenths and cents beside 9.4e-11, target a float that a sum of them hits",
+         {-6.30000019f, -20.0f, 7.5f, -6.78999996f, 12.1000004f, -3.5f, 18.0900002f,
+          9.43217657e-11f, -6.80000019f, 18.7999992f, 1.79999995f, -5.80000019f, -1.42999995f,
+          -6.80000019f, 8.89999962f, -64.6200027f, 1.20000005f, -2.20000005f, 18.7999992f,
+          -1.42999995f, -7.0999999f, 10.6000004f, 0.0f},
+         17.5899982f},
         // Negative items that outweigh the target: a word's running totals
         // reach down to -232 on their way to 1, and the spacing there sets
         // the band, not the spacing at the target (the differential run's
@@ -975,6 +1001,22 @@ const std::vector<AgainstWalk> &rows()
         // negative running total, which their path decides: a target a step
         // above 864 is met only by words whose negatives go past -1024,
         // after more words of that sum than the literal checks afford.
+        // The split's parts of one number of small items are asked together
+        // whether any has a word before part 0's, each count on its own
+        // window: here a word of fewer others comes first (the finder's
+        // find, against a window shared by every count).
+        {"a price, 2e-5 and two 1e-10 beside integers and 2e9 twice: the parts' own windows",
+         {16.0f, 56.0f, -59.0099983f, 12.0f, 2.0171492e-05f, 9.37174574e-11f, 96.9400024f,
+          1.12781132e-10f, 2.02743923e+09f, 56.0f, 9.0f, 1.01371962e+09f, 58.9099998f, 55.0f, 59.0f,
+          5.0f, 0.0f},
+         3.04115917e+09f},
+        // A later part's words between the start and part 0's first word
+        // have only sums outside part 0's range: here the word of 77 + 2^-10
+        // with -1e-4 comes first, from the sliver above the target.
+        {"integers, 2^-10 and -1e-4, target between 77 and 77 + 2^-10: a sum above it first",
+         {9.0f, 21.0f, 0.0009765625f, 23.0f, -25.0f, -14.0f, 58.0f, 33.0f, -32.0f, -8.0f, 18.0f,
+          -23.0f, -9.99999975e-05f, 44.0f, 24.0f, -28.0f, 0.0f},
+         77.0009232f},
         {"integers of both signs past -1024 and 6.7e-10 after them, a step above 864",
          {171.0f, -160.0f, 189.0f, -140.0f, -108.0f, -8.0f, -74.0f, 190.0f, 177.0f, 160.0f,
           -146.0f, -87.0f, 175.0f, 175.0f, 171.0f, 230.0f, 6.72921052e-10f, -193.0f, -176.0f,

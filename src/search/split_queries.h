@@ -180,6 +180,19 @@ struct SplitQueries {
     bool partLargestUpTo(int32_t c, uint32_t hi, uint32_t u, double *total);
     SearchResult partFind(int32_t c, uint32_t lo, uint32_t hi, double lowSum, double highSum,
                           bool forward, uint32_t *u, NodeBudget *budget);
+    // The first word of part 0 in [lo, hi] with a sum in [top, highSum], top the
+    // total at which list j's pass stopped, on its ceiling, and x the word
+    // of it the pass met there; false, with nothing done, unless x is such
+    // a word.  The answer is then the first such word in [lo, x - 1], or x
+    // itself: the list is filled again over the words 1..x - 1, which holds
+    // that answer among its top totals, and which is also the list that the
+    // search from the end asks next, for the largest total below the word
+    // of part 0 it finds here (a sum of tenths that hits the target once:
+    // a search of the words before it and then that list would each cost a
+    // pass over them).  The view's words below part 0's word of any u <= x
+    // are, in every part, words of the others below x: part 0 inserts clear
+    // bits, so a part's word of x or above comes after it.
+    bool firstWordOfTop(int32_t j, uint32_t lo, uint32_t hi, double highSum, uint32_t *u);
 
     // The largest literal total of a part with small items is known only to
     // lie in the band of its largest sum; what the caller needs is the float
@@ -238,6 +251,48 @@ struct SplitQueries {
                                                  double lowSum, double highSum, double lowTotal,
                                                  double highTotal, bool forward, uint32_t *u,
                                                  NodeBudget *budget);
+
+    // The question of part c within the view's words [from, to] and the totals
+    // [lowTotal, highTotal]: the others' words [*first, *last] (empty when
+    // first > last) and the sums its search looks at, those whose totals
+    // may fall on either side of a bound included.
+    void partQuestion(int32_t c, uint32_t from, uint32_t to, double lowTotal, double highTotal,
+                      int64_t *first, int64_t *last, double *wideLow, double *wideHigh) const;
+    // A forward question whose part 0 has its first word at the view's word
+    // `best`: Absent when no later part of `parts` with k small items has a
+    // word of its own question before it, asked as one question of the
+    // others over the union of theirs (their words and sums; their count
+    // window and list are the same, and a wider window would loosen the
+    // search's bounds on every node).  Where the parts' sums differ only by
+    // the small items' sums, a few 1e-8 beside a range as wide as the
+    // tolerance, that costs about what one part's question does, where each
+    // part would ask its own: the 31 parts of five small items beside signed
+    // tenths, each proving in a pass over most high parts that no word of it
+    // comes before part 0's, in five searches.  Found when it finds a word
+    // (each part then asks its own), when a single part asks (its own
+    // question is no dearer), or when the union is more than twice as wide
+    // as the widest part's sums (a price split off: the union would hold
+    // sums that no part asks for).  Exhausted with the budget.  The union's
+    // sums are bounded by the combinations' sums and widest band, not
+    // worked out part by part: each part's bounds follow its band's
+    // roundings, which beside 1e-30 run over some eighty spacings.  The
+    // view is left set to the last of those parts.
+    SearchResult laterPartsBefore(uint32_t parts, int32_t k, uint32_t lo, uint32_t best,
+                                  double lowTotal, double highTotal, NodeBudget *budget);
+
+    // The first word of part c in [first, last] with a sum in [low, high] (a
+    // forward question of part c, c > 0), beside part 0's answer to it:
+    // zeroWord, its first word from zeroFirst on with a sum in [zeroLow,
+    // zeroHigh].  Between the two no word of the others has such a sum in
+    // part 0's count window, which holds every count of part c's words when
+    // it starts at 1 or 0 (a word of the others has an item, and part c's
+    // window lies k items lower): so part c's words there have only the sums
+    // of its range outside part 0's, two slivers as wide as the small items
+    // (9.4e-11 beside a range as wide as the tolerance), which the search
+    // leaves out of nearly every node.
+    SearchResult partFindBeside(int32_t c, int64_t first, int64_t last, double low, double high,
+                                double zeroLow, double zeroHigh, int64_t zeroFirst,
+                                int64_t zeroWord, uint32_t *u, NodeBudget *budget);
 
     // find or first: the first (forward) or last word of every part (of
     // those in the mask `parts`), the earliest or latest of them.  A budget
