@@ -768,6 +768,26 @@ const std::vector<AgainstWalk> &rows()
           0.09f, 0.6f, 1.11f, 2.2f, 2.4f, 2.61f, 2.62f, 4.2f, 4.4f, 2.1977175e9f, 1.00286e17f,
           1.00286e17f, 0.0f},
          2.0016446e17f},
+        // Items near 1e17 that cancel leave totals of 0, -16 and -32 (their
+        // grid) that the walk lists long before any total of the tenths
+        // alone: the list holds zero, and its stretches are those of its
+        // largest magnitude, a part taken where each one it reaches has one
+        // literal total, listed.
+        {"21 items, tenths beside three -1.0072e17, two -9.96e19, 1.99e20, two -2.2e9: zero listed",
+         {-1.0071602e17f, -2.204716e9f, -2.204716e9f, 1.6f, -9.956139e19f, 1.5f, 0.6f, 6.0f, 0.5f,
+          -1.0071602e17f, -0.35f, 1.4f, 1.0f, -1.4f, 0.7f, -5.1f, 26.96f, 1.9912279e20f,
+          -1.0071602e17f, -9.956139e19f, 1.9f, 0.0f},
+         17.5f},
+        {"21 items, tenths beside 1.0029e17 and its negative three times each, -2.006e17: the same",
+         {5.22f, -12.1f, -11.6f, 2.4f, 1.00286e17f, -1.00286e17f, -1.0988588e9f, -1.85f,
+          -2.00572e17f, 1.00286e17f, -1.0988588e9f, 1.6f, 2.31f, -2.61f, -2.2f, 1.00286e17f, 1.1f,
+          -4.8f, -1.00286e17f, 6.65f, -1.00286e17f, 0.0f},
+         23.75f},
+        {"tenths summing to 9.6 beside cancelling 1.0029e17: the best totals hold a 16 of the grid",
+         {0.3f, 0.1f, 1.00286e17f, 0.7f, 0.2f, -1.00286e17f, 0.6f, 0.4f, -1.0988588e9f, 0.5f,
+          -0.7f, 1.00286e17f, 1.1f, -1.85f, 2.4f, -2.00572e17f, 0.9f, -2.6f, 1.6f, -1.00286e17f,
+          0.8f, 0.0f},
+         23.75f},
         // At the lowered sizes -1.4, -0.5 and -0.3 are high items: the parts
         // without them come later in the walk and reach totals not listed yet.
         {"negative tenths above the low table beside 2.0007e16: later parts with larger totals",

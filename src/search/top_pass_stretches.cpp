@@ -121,7 +121,10 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
             if (!(bottom <= top)) {
                 continue;  // nothing from the cut-off to the ceiling
             }
-            if (two && !meetsEveryDouble(s, word, chosen, sum, lane[l - 2], high, bottom, top)) {
+            // Equal totals at both ends are the stretch's only one: the
+            // literal total does not decrease along it.
+            if (two && lane[l - 2] != high &&
+                !meetsEveryDouble(s, word, chosen, sum, lane[l - 2], high, bottom, top)) {
                 return missedPart();
             }
             while (first < q.count && q.total[first] > top) {
@@ -150,29 +153,34 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
     return true;
 }
 
-// The stretches for the list as it is; false when its totals straddle
-// zero.  Every double v in [lowest listed total, top listed total] (for a
-// full list, the cut-off is the lowest) has gaps to its neighbours of
-// 2^(e - 52) each, or 2^(e - 53) below it at v = 2^e, |v| >= 2^e the
-// smallest magnitude there: they average at least 3 * 2^(e - 54)
-// (gapsFloor).  A part is only taken where every double it passes is
-// listed, so no other double matters, and meetsEveryDouble holds each
-// stretch to the floor of the doubles it passes, so the stretches may be
-// found for any floor.  That of the smallest listed magnitude fits a list
-// in one binade; where it leaves more stretches than are kept, the list
-// spans magnitudes far apart (totals near 1e17 above a cut-off of 2.2e9,
-// or of 23, with tenths between the low totals), and the floor of the
-// largest one joins the tenths into one stretch whose totals near 1e17
-// are 16 apart.
+// The stretches for the list as it is; false when every listed total is
+// zero or subnormal.  Every double v in [lowest listed total, top listed
+// total] (for a full list, the cut-off is the lowest), a range of one
+// sign, has gaps to its neighbours of 2^(e - 52) each, or 2^(e - 53)
+// below it at v = 2^e, |v| >= 2^e the smallest magnitude there: they
+// average at least 3 * 2^(e - 54) (gapsFloor).  A part is only taken
+// where every double it passes is listed, so no other double matters,
+// and meetsEveryDouble holds each stretch to the floor of the doubles it
+// passes, so the stretches may be found for any floor.  That of the
+// smallest listed magnitude fits a list in one binade; where it leaves
+// more stretches than are kept, the list spans magnitudes far apart
+// (totals near 1e17 above a cut-off of 2.2e9, or of 23, with tenths
+// between the low totals), and the floor of the largest one joins the
+// tenths into one stretch whose totals near 1e17 are 16 apart.  A list
+// holding zero (0, -16, -32 from items near 1e17 that cancel, before any
+// total of the tenths alone is met) has a floor of 0 there: its
+// stretches are those of its largest magnitude, and a part is taken
+// where each stretch it reaches stays on one side of zero (gapsFloor) or
+// has one literal total.
 inline bool InexactTopQuery::prepareSegments()
 {
     const TopTotals &q = *list;
     const double lowest = q.total[q.count - 1];
     const double nearest = lowest > 0.0 ? lowest : (q.total[0] < 0.0 ? -q.total[0] : 0.0);
-    if (!(nearest >= 0x1p-1000)) {
+    const double farthest = std::fmax(std::fabs(lowest), std::fabs(q.total[0]));
+    if (!(farthest >= 0x1p-1000)) {
         return false;
     }
-    const double farthest = lowest > 0.0 ? q.total[0] : -lowest;
     if (!(nearest == floorOf && farthest == ceilingOf)) {
         refindSegments(nearest, farthest);
     }
