@@ -34,12 +34,13 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
     if (fi.exact) {
         TopQuery query{&fi, 0, end, q, -INFINITY, raises, 0, false, 0};
         walkView(query, false, bounded);
-        // Each high part the raise kept shut the pass made again opens and
+        // Each high part the raise kept shut, the pass made again opens and
         // walks down, at the cost of about ten search nodes (signed tenths:
-        // 270 ms more for a million of them, where a search node costs
-        // 28 ns): counted as four nodes, it gives the searches after the
-        // pass two more nodes, a fifth of what the pass made again would
-        // spend on it, so that searches which fail lose little beside it.
+        // a million of them cost 270 ms, a search node 28 ns).  Counted as
+        // four of the pass's nodes, it gives the searches two more (at a
+        // share of half), a fifth of what the pass made again spends on it:
+        // searches that fail lose little beside that pass, and where the
+        // first words come late they finish.
         passNodes = query.nodes + 4 * query.spared;
     } else {
         walkInexactPass(fi, end, q);
