@@ -35,13 +35,14 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
         TopQuery query{&fi, 0, end, q, -INFINITY, raises, 0, false, 0};
         walkView(query, false, bounded);
         // Each high part the raise kept shut, the pass made again opens and
-        // walks down, at the cost of about ten search nodes (signed tenths:
-        // a million of them cost 270 ms, a search node 28 ns).  Counted as
-        // four of the pass's nodes, it gives the searches two more (at a
-        // share of half), a fifth of what the pass made again spends on it:
-        // searches that fail lose little beside that pass, and where the
-        // first words come late they finish.
-        passNodes = query.nodes + 4 * query.spared;
+        // walks down, at the cost of ten to fifteen search nodes (signed
+        // tenths: 0.2 to 0.3 ms more for each thousand of them, where a
+        // search node costs 28 ns).  Counted as eight of the pass's nodes,
+        // it gives the searches four more (at a share of half), under a
+        // third of what the pass made again spends on it: searches that
+        // fail lose little beside that pass, and where the first words come
+        // late they finish.
+        passNodes = query.nodes + 8 * query.spared;
     } else {
         walkInexactPass(fi, end, q);
     }
