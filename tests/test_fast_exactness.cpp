@@ -849,6 +849,18 @@ const std::vector<AgainstWalk> &rows()
          {-5.0f, 1.0063349e-30f, 0.3f, -0.5f, -20.0f, -0.7f, -3.3f, 7.0f, 8.0f, 21.985f, -11.7f,
           3.0f, 15.0f, 1.0868359e-38f, 8.0f, 0.7f, 10.0f, 0.5f, -1.0f, 0.0f},
          15.602678f},
+        // Where the raise keeps shut many high parts that reach the lowest
+        // listed totals, each of them counts towards the searches' budget
+        // (the pass made again would walk down all of them): at the lowered
+        // sizes the searches finish only on that count.
+        {"tenths, target 1.75: the searches finish on the high parts the raise kept shut",
+         padded({0.1f, 0.1f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.4f, 0.5f, 0.5f, 0.6f},
+                0.0f, 0),
+         1.75f},
+        {"repeated tenths, target 37.95: the same",
+         padded({3.1f, 3.1f, 6.7f, 6.7f, 6.7f, 6.7f, 6.7f, 6.7f, 9.8f, 9.8f, 9.8f, 9.8f, 9.8f, 9.8f},
+                0.0f, 0),
+         37.95f},
         // --- the early stop asked again after the search from the end ---
         // At the lowered sizes the forward search for the early stop runs
         // out of its budget; the search from the end fills the split's lists

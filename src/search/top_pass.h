@@ -63,6 +63,9 @@ struct TopQuery {
     int32_t hintHits = 0;
     int32_t hintMisses = 0;
     int64_t nodes = 0;  // exact path: the nodes the pass has visited
+    // Exact path: the high parts whose first look reached the list's
+    // cut-off but not `from`, which only the raise kept shut.
+    int64_t spared = 0;
 
     // The table level tests the count and the totals itself, each exactly:
     // the node bounds would only repeat that.
@@ -212,11 +215,17 @@ struct TopQuery {
     // puts them at or above the list's cut-off without passing the ceiling.
     double firstLimit() const { return list->ceiling; }
     template <typename Totals>
-    bool opens(const LowTables &, int32_t any, const Totals &totals) const
+    bool opens(const LowTables &, int32_t any, const Totals &totals)
     {
-        return any != 0 && !(list->count == list->capacity &&
-                             (totals.below(any - 1, list->total[list->capacity - 1]) ||
-                              totals.below(any - 1, from)));
+        if (any == 0 || (list->count == list->capacity &&
+                         totals.below(any - 1, list->total[list->capacity - 1]))) {
+            return false;
+        }
+        if (list->count == list->capacity && totals.below(any - 1, from)) {
+            ++spared;
+            return false;
+        }
+        return true;
     }
 
     bool atHighPart(const HighPartNode &n)

@@ -24,6 +24,15 @@ struct InexactTopQuery : TopQuery {
 
     bool stopped() { return list->reachedCeiling || (probing && --probeLeft < 0); }
 
+    // `from` stays -inf here, so no raise keeps a high part shut: the
+    // exact path's count of them is left out.
+    template <typename Totals>
+    bool opens(const LowTables &, int32_t any, const Totals &totals) const
+    {
+        return any != 0 && !(list->count == list->capacity &&
+                             totals.below(any - 1, list->total[list->capacity - 1]));
+    }
+
     // A node whose literal bounds (literalBoundsBelow) put it above the
     // target or below the list's cut-off, or that has one total, listed
     // with its last words from larger words already: the node adds only

@@ -34,7 +34,16 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
     if (fi.exact) {
         TopQuery query{&fi, 0, end, q, -INFINITY, raises, 0, false, 0};
         walkView(query, false, bounded);
-        passNodes = query.nodes;
+        // Each high part the raise kept shut, the pass made again opens and
+        // walks down, at the cost of ten to fifteen search nodes (signed
+        // tenths: 0.25 to 0.3 ms more for each thousand of them, where a
+        // search node costs 25 to 28 ns).  Counted as twelve of the pass's
+        // nodes, it gives the searches six more (at a share of half), well
+        // under what the pass made again spends on it: searches that fail
+        // lose less than that pass costs, and where the first words come
+        // late (2.5 to 4.3 search nodes for each high part kept shut, on
+        // the signed tenths found slow) they finish.
+        passNodes = query.nodes + 12 * query.spared;
     } else {
         walkInexactPass(fi, end, q);
     }

@@ -74,7 +74,8 @@ bool findTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q,
 // The pass's end: the smallest word of each total flagged by wordInPart.
 // False when the searches for those the pass stopped looking at (exact
 // path) ran out of their budget, which grows with passNodes, the nodes the
-// pass visited; the list is then incomplete.
+// pass visited and the high parts its raise kept shut, weighed as several
+// (fillTopTotals); the list is then incomplete.
 bool findWordsInParts(const FiniteItems &fi, int64_t passNodes, TopTotals *q);
 
 // The largest fitting total not above `ceiling` among the words 1..hi
