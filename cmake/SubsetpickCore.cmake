@@ -17,6 +17,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/word_queries.cpp
   src/search/top_totals.cpp
   src/search/top_pass_inexact.cpp
+  src/search/top_pass_raise.cpp
   src/search/top_pass_stretches.cpp
   src/search/top_items_left_out.cpp
   src/search/top_totals_answers.cpp
