@@ -589,6 +589,34 @@ const std::vector<AgainstWalk> &rows()
                  -314.850006f, -344.869995f, 26.2999992f, -495.23999f},
                 0.0f, 0),
          302.670013f},
+        // Signed cents beside -6.5e-13, 2.8e-12, 1.07e-10 and 9.5e-6 (0.01
+        // and 0.4999999 among the others, on 2^-25): no split but that of
+        // the four, and there the band of the negative item with the others
+        // holds points of the others' grid.  Several items round, so the
+        // view would walk nearly every word: the split decides, words of
+        // those sums checked by their literal totals.
+        {"signed cents beside -6.5e-13 and three tiny items: grid points inside the bands",
+         padded({-495.23999f, -314.850006f, 20.0f, 314.850006f, -440.769989f, 0.00999999978f,
+                 354.940002f, -425.720001f, -344.869995f, -440.669983f, -313.850006f, -440.869995f,
+                 -6.50134135e-13f, -350.589996f, 61.0099983f, 8.39999962f, 2.75541092e-12f,
+                 1.07441389e-10f, 9.52165374e-06f, 0.499999911f, 94.7300034f, 190.25f},
+                0.0f, 0),
+         153.899750f},
+        {"the same cents in another mix", padded({1.07441389e-10f, 354.940002f, 0.00999999978f, -440.869995f, -313.850006f, 61.0099983f,
+                 9.10000038f, 2.75541092e-12f, -350.589996f, -350.589996f, 6.80000019f, -425.720001f,
+                 -6.50134135e-13f, 0.499999911f, 9.52165374e-06f, 8.39999962f, -313.75f, -495.23999f,
+                 314.850006f, -440.669983f, -266.309998f, -314.850006f},
+                0.0f, 0), 153.899750f},
+        {"the first mix, target 190.25, an item of them", padded({-495.23999f, -314.850006f, 20.0f, 314.850006f, -440.769989f, 0.00999999978f,
+                 354.940002f, -425.720001f, -344.869995f, -440.669983f, -313.850006f, -440.869995f,
+                 -6.50134135e-13f, -350.589996f, 61.0099983f, 8.39999962f, 2.75541092e-12f,
+                 1.07441389e-10f, 9.52165374e-06f, 0.499999911f, 94.7300034f, 190.25f},
+                0.0f, 0), 190.25f},
+        {"a third mix, target 94.73, an item of them", padded({-440.769989f, -350.589996f, -212.809998f, 94.7300034f, 9.52165374e-06f, 1.07441389e-10f,
+                 7.0f, -495.23999f, 2.75541092e-12f, -440.669983f, -440.869995f, 0.00999999978f, 14.0f,
+                 20.0f, -313.75f, 354.940002f, 0.499999911f, 61.0099983f, -6.50134135e-13f,
+                 -266.309998f, -425.720001f, 314.850006f},
+                0.0f, 0), 94.7300034f},
         {"a tiny item between the negatives and the positives vanishes",
          padded({-7.0f, -3.0f, 1.0e-30f, 2.0f, 4.0f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f, 13.0f}, 3.0f, 2),
          20.5f},

@@ -31,12 +31,13 @@
 //      no addition rounds, or up to five whose rounding a band bounds,
 //      among items of both signs, the band counting only those that may
 //      round; a band that cannot decide a query sends the search back to
-//      the view as it is; a target inside a band only where nothing else
-//      splits, and after the view's forward search for the early stop,
-//      within its budget, has missed); first the view below a few top
-//      items, where the words holding them can be bounded so that none of
-//      them is accepted after the others (1e20 beside -1e20 and cents),
-//      and the view as it is when they are not;
+//      the view as it is; a target inside a band, or one of the others'
+//      points inside the band of several rounding items, only where
+//      nothing else splits, and after the view's forward search for the
+//      early stop, within its budget, has missed); first the view below a
+//      few top items, where the words holding them can be bounded so that
+//      none of them is accepted after the others (1e20 beside -1e20 and
+//      cents), and the view as it is when they are not;
 //   4. a target not above the tolerance: the first acceptance ends the walk;
 //      else the early stop from the start, within a budget, and the last five
 //      acceptances from the end (acceptances.h);
@@ -180,7 +181,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // as it is met.  Failing that, the fewest that split at all.
     // An exact view already dense on its step gains nothing from more than
     // the one item that may set that step.
-    // Only where none splits so is a target inside a band let be (the
+    // Only where none splits so is a bound inside a band let be (the
     // fewest items refused for that alone), and only when the caller
     // allows it (*inBandAvailable tells it that there is one).
     FiniteItems others;
@@ -189,15 +190,15 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     splitOrder(fi, order);
     const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
-    int32_t inBand = 0;     // the fewest refused only for the target inside a band
+    int32_t inBand = 0;     // the fewest refused only for a bound inside a band
     bool prepared = false;  // others and split hold the chosen split
     for (int32_t count = 1; count <= most; ++count) {
         int32_t positions[kMaxSplitItems];
         prepareViewWithout(fi, splitPositions(order, count, positions), &others);
-        bool targetInside = false;
+        bool boundInside = false;
         prepared = prepareSmallItemSplit(fi, positions, count, others, false, &split,
-                                         &targetInside);
-        inBand = inBand == 0 && targetInside ? count : inBand;
+                                         &boundInside);
+        inBand = inBand == 0 && boundInside ? count : inBand;
         const bool dense = prepared && others.span < others.step * kDenseSteps;
         if (prepared && (chosen == 0 || dense)) {
             chosen = count;
@@ -216,9 +217,9 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     }
     if (!prepared) {
         int32_t positions[kMaxSplitItems];
-        bool targetInside = false;
+        bool boundInside = false;
         prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
-        prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split, &targetInside);
+        prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split, &boundInside);
     }
     const int32_t byVectors = splitWithVectors(fi, split, &others, first, tolerance, best, stopped);
     return byVectors >= 0 ? byVectors > 0
@@ -250,11 +251,12 @@ SUBSETPICK_NOINLINE bool searchWithLowTables(FiniteItems *fi, int32_t first, flo
 // there.
 bool searchView(FiniteItems *fi, int32_t first, float tolerance, BestList *best)
 {
-    // A split whose target lies inside a band (signed cents beside three
-    // tiny items, where the view as it is may walk nearly every word) comes
-    // only after the view's forward search for the early stop, within its
-    // budget, has missed: where that finds one quickly, the split's own
-    // tables and parts would cost more.
+    // A split with a bound inside a band (signed cents beside three tiny
+    // items, or beside a tiny negative one and others that round, where
+    // the view as it is may walk nearly every word) comes only after the
+    // view's forward search for the early stop, within its budget, has
+    // missed: where that finds one quickly, the split's own tables and
+    // parts would cost more.
     bool stopped = false;
     bool inBand = false;
     if (!searchWithVectors(*fi, first, tolerance, best, &stopped) &&

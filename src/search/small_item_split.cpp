@@ -288,7 +288,7 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // (two micro items of exact bits among integers), as for one item carried
 // whole.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bool targetInBand,
-                          SmallItemSplit *split, bool *targetInside)
+                          SmallItemSplit *split, bool *boundInside)
 {
     if (view.exact && (view.span < view.step * kDenseSteps ||
                        !(others.span < others.step * kDenseSteps))) {
@@ -327,8 +327,14 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
     const bool coarse = split->unit >= std::ldexp(tolerance, -24);
     // On a coarse grid the bounds fall on sums of the others and exact
     // items, s + exactSum(d): a band holding one of those points from
-    // below would leave such queries undecided.
-    for (int32_t c = 1; c < combos && coarse; ++c) {
+    // below would leave such queries undecided.  Unless the caller has no
+    // split else, as for the target below, and two or more of the items
+    // may round: there (a -6.5e-13 beside 2.8e-12, 1.1e-10 and 9.5e-6
+    // among signed cents) the view's own bounds fail as well and it walks
+    // nearly every high part, while the words of the others that have such
+    // a sum are few and each is decided by its literal total.  One lone
+    // tiny item (-1.5e-13 among integers) the view as it is decides quickly.
+    for (int32_t c = 1; c < combos && coarse && !targetInBand; ++c) {
         if (split->comboBand(c) == 0.0) {
             continue;
         }
@@ -351,6 +357,7 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
         for (int32_t d = 0; d < combos; ++d) {
             const double shift = split->exactSum(d);
             if (std::floor((high - shift) / split->unit) * split->unit > low - shift) {
+                *boundInside = bitCount(split->rounding) >= 2;
                 return false;  // a point s + exactSum(d) in (low, high]
             }
         }
@@ -365,7 +372,7 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
         SumRange ambiguous;
         split->highestSumFor(view.target, c, &ambiguous);
         if (!ambiguous.empty()) {
-            *targetInside = true;
+            *boundInside = true;
             return false;
         }
     }
@@ -374,9 +381,9 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
 
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
                            const FiniteItems &others, bool targetInBand, SmallItemSplit *split,
-                           bool *targetInside)
+                           bool *boundInside)
 {
-    *targetInside = false;
+    *boundInside = false;
     if (count < 1 || count > kMaxSplitItems || view.count <= count || !others.exact ||
         others.count < 1) {
         return false;
@@ -407,7 +414,7 @@ bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, in
                        roundsByBinade(others, m, positions[0], split))) {
         return true;
     }
-    return carriedInBand(view, others, targetInBand, split, targetInside);
+    return carriedInBand(view, others, targetInBand, split, boundInside);
 }
 
 }  // namespace subsetpick_detail
