@@ -627,6 +627,15 @@ const std::vector<AgainstWalk> &rows()
          padded({-7.0f, -3.0f, 1.0e-30f, -2.0e-30f, 2.0f, 4.5f, 9.0f, 11.0f, 5.0f, 6.0f, 8.0f}, 3.0f,
                 2),
          20.25f},
+        // Five subnormals of both signs vanish together, so the tenths
+        // around them keep exact totals (a window that also took -0.2 or
+        // 0.6 as a zero would give other totals).
+        {"five subnormals of both signs beside signed tenths and -0.39999998 vanish together",
+         padded({-9.7f, -7.7f, -2.5f, -1.2f, -0.39999998f, -0.20000005f, -7.55345695e-39f,
+                 -7.55345695e-39f, 2.02328861e-39f, 3.82396975e-39f, 9.72455592e-39f, 0.6f, 1.2f,
+                 1.9f, 3.1f, 4.7f, 6.5f, 7.2f},
+                4.0f, 2),
+         7.99960327f},
         // Beside the negative nearest zero and the smallest positive item
         // the tiny ones vanish, though not on the last bit of 9e-11.
         {"1e-30, 2e-30 and a subnormal vanish beside tenths, though 9e-11 would round them",

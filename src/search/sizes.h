@@ -127,8 +127,11 @@ constexpr int32_t kTopScan = SUBSETPICK_FAST_TOP_SCAN;
 constexpr int32_t kTopProbeNodes = SUBSETPICK_FAST_TOP_PROBE;
 
 // Most items tried together as ones that vanish in every total they share
-// (each try forms the 2^k sums of k of them).
-constexpr int32_t kMaxAbsorbed = 4;
+// (each try forms the 2^k sums of k of them, a few thousand additions at
+// most per call).  Signed tenths beside five subnormals of both signs keep
+// exact totals only when all five are zeros; with one left in, every sum
+// rounds and the pass for the top totals opens nearly every high part.
+constexpr int32_t kMaxAbsorbed = 6;
 
 // A small item with exactly added sums splits off only when the other
 // items' sums span fewer than this many of their steps: then most steps
