@@ -1193,6 +1193,12 @@ const std::vector<AgainstWalk> &rows()
           5.9000001f, 1.0f, -4.4000001f, 7.4000001f, 0.5f, 3.9000001f, -5.9000001f, 4.9000001f,
           -8.80000019f, 5.30000019f, -4.5f, 6.9000001f, 5.30000019f, 9.0f, 0.0f},
          15.37f},
+        // --- a target far above every total: one side of each range holds them all ---
+        {"signed tenths, 1e-10s and a subnormal beside 2.16e9 that never fits, target 2.16e9",
+         {0.3f, -0.1f, 0.4f, 2.2f, -2.1f, 2.2f, 0.1f, 0.7f, 0.4f, 2.2f, 0.4f, 9.26108426e-11f,
+          1.09123488e-10f, 0.4f, 0.7f, 1.04290993e-10f, 0.5f, 2.16086682e9f, 85.03f, 0.7f,
+          2.89233608e-40f, 13.0f, 0.0f},
+         2.16054374e9f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

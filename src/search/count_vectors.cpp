@@ -188,6 +188,39 @@ bool holdsEveryTotal(const RunView &view, double lowTotal, double highTotal)
     return view.restLow[0] - view.margin >= lowTotal && view.restHigh[0] + view.margin <= highTotal;
 }
 
+// The words tried one by one at the near end of a range before a pass
+// over the vectors.
+constexpr uint32_t kEdgeWords = 32;
+
+// The first (forward) or last word within kEdgeWords of the near end of
+// [lo, hi] with a count in [low, high] and a literal total in [lowTotal,
+// highTotal], its total formed as the pass forms it: the runs' items in
+// ascending position, which on inexact sums is the vectors' own order of
+// additions and on exact sums gives the same exact sum.  False when none
+// of those words is one (the rest of the range is not looked at).
+bool edgeWord(const RunView &view, uint32_t lo, uint32_t hi, int32_t low, int32_t high,
+              double lowTotal, double highTotal, bool forward, uint32_t *word)
+{
+    const uint32_t span = hi - lo;
+    const uint32_t tries = span < kEdgeWords ? span + 1 : kEdgeWords;
+    for (uint32_t k = 0; k < tries; ++k) {
+        const uint32_t w = forward ? lo + k : hi - k;
+        const int32_t n = bitCount(w);
+        if (n < low || n > high) {
+            continue;
+        }
+        double total = 0.0;
+        for (uint32_t bits = w; bits != 0; bits &= bits - 1u) {
+            total += view.value[view.runOf[lowestBit(bits)]];
+        }
+        if (total >= lowTotal && total <= highTotal) {
+            *word = w;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool prepareRunView(const double *values, int32_t itemCount, int32_t minCount, int32_t maxCount,
@@ -272,6 +305,15 @@ bool runsFindWord(const RunView &view, uint32_t lo, uint32_t hi, double lowTotal
         }
         *word = w;
         return w >= lo;
+    }
+    // A range that holds every total on one side (a target far above
+    // every total: only the few most negative totals fall short) leaves
+    // the pass no bound to prune by on that side, and most words near the
+    // range's end are in it: those are tried first, one by one.
+    if ((lowTotal <= view.restLow[0] - view.margin || highTotal >= view.restHigh[0] + view.margin) &&
+        edgeWord(view, lo, hi, view.minCount > 1 ? view.minCount : 1, view.maxCount, lowTotal,
+                 highTotal, forward, word)) {
+        return true;
     }
     bool have = false;
     uint32_t best = 0;
