@@ -35,23 +35,37 @@ bool findWordsInParts(const FiniteItems &fi, int64_t passNodes, TopTotals *q)
     // sixth of the pass, and searches that succeed save all of the pass
     // made again (signed tenths whose lowest listed totals need the largest
     // items: their first words take about half the pass's nodes).
+    // The first words of all of them come from one walk forward, which
+    // meets the words up to the latest of them once rather than once for
+    // each total (they are consecutive multiples of the step, so nearly
+    // every node that reaches one reaches the others).
     const int64_t share = passNodes / kRaisedWordsShare;
     NodeBudget budget{share > kRaisedWordsBudget ? share : kRaisedWordsBudget, false};
+    if (fi.exact) {
+        double wanted[kTopTotals];
+        int32_t entry[kTopTotals];
+        int32_t count = 0;
+        for (int32_t i = 0; i < q->count; ++i) {
+            if (q->wordInPart[i]) {
+                wanted[count] = q->total[i];
+                entry[count++] = i;
+            }
+        }
+        uint32_t first[kTopTotals];
+        bool found[kTopTotals];
+        if (count > 0 && !findFirstWords(fi, q->end, wanted, count, first, found, &budget)) {
+            return false;
+        }
+        for (int32_t j = 0; j < count; ++j) {
+            if (found[j]) {
+                q->word[entry[j]] = first[j];  // always: the total's last words are among them
+            }
+            q->wordInPart[entry[j]] = false;
+        }
+        return true;
+    }
     for (int32_t i = 0; i < q->count; ++i) {
         if (!q->wordInPart[i]) {
-            continue;
-        }
-        if (fi.exact) {
-            uint32_t first;
-            const SearchResult r =
-                findWord(fi, 1, q->end, q->total[i], q->total[i], true, &first, &budget);
-            if (r == SearchResult::Exhausted) {
-                return false;
-            }
-            if (r == SearchResult::Found) {
-                q->word[i] = first;  // always: the total's last words are among them
-            }
-            q->wordInPart[i] = false;
             continue;
         }
         const LowTables &t = *fi.low;  // only a high part leaves its bits

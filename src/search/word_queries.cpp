@@ -157,6 +157,143 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
 
 namespace {
 
+// The first word of each of a few totals, from one walk forward.  Words are
+// met in increasing order, so the first word met with a total is its first
+// word, and the walk leaves each total once it has met it.  The range it
+// prunes by is that of the totals still unmet; the searches one after
+// another would walk the same words again for each total, most of them up
+// to the first words of the totals that need the latest items.
+struct FirstWordsQuery : RangeQuery {
+    int32_t count;
+    double low[kTopTotals], high[kTopTotals];  // each total's range, snapped to the steps
+    uint32_t first[kTopTotals];
+    uint32_t open;  // bit j: total j not met yet
+    double gridLow, gridHigh;  // the range for which gridLevels was worked out
+
+    // The range of the totals still unmet; false when none is.
+    bool narrow()
+    {
+        bool any = false;
+        for (int32_t j = 0; j < count; ++j) {
+            if ((open >> j) & 1u) {
+                lowTotal = any && lowTotal < low[j] ? lowTotal : low[j];
+                highTotal = any && highTotal > high[j] ? highTotal : high[j];
+                any = true;
+            }
+        }
+        return any;
+    }
+    // A word with `total` met: true when it was the last total unmet.
+    bool meet(uint32_t word, double total)
+    {
+        for (int32_t j = 0; j < count; ++j) {
+            if (((open >> j) & 1u) && total >= low[j] && total <= high[j]) {
+                first[j] = word;
+                open &= ~(1u << j);
+                return !narrow();
+            }
+        }
+        return false;
+    }
+    bool atWord(uint32_t word, double total)
+    {
+        return total >= lowTotal && total <= highTotal && meet(word, total);
+    }
+    bool covers(int32_t k, uint32_t word, int32_t, double sum)
+    {
+        if (!(lowTotal == gridLow && highTotal == gridHigh)) {
+            gridLow = lowTotal;
+            gridHigh = highTotal;
+            gridLevels = gridMayExclude(*fi, lowTotal, highTotal);
+        }
+        return gridExcludes(fi->low, gridLevels, k + 1, word, sum, lowTotal, highTotal) ||
+               (!fi->exact && inexactCovers(k, word, sum));
+    }
+    // The high part's smallest allowed low word of each unmet total in
+    // range: all its words lie between those of the parts met before and
+    // after it.
+    bool atHighPart(const HighPartNode &n)
+    {
+        const LowTables &t = n.t;
+        uint32_t best[kTopTotals];
+        uint32_t have = 0;
+        auto offer = [&](uint32_t w, double total) {
+            for (int32_t j = 0; j < count; ++j) {
+                if (((open >> j) & 1u) && total >= low[j] && total <= high[j]) {
+                    if (!((have >> j) & 1u) || w < best[j]) {
+                        best[j] = w;
+                        have |= 1u << j;
+                    }
+                    return;
+                }
+            }
+        };
+        const WholeList all{&t};
+        const int32_t last = firstAbove(all, n.any, 1 << t.bits, n.hp, highTotal);
+        if (last - n.any <= kDirectScan) {
+            for (int32_t i = n.any; i < last; ++i) {
+                const uint32_t w = t.byTotal[i];
+                if (n.allowed(w)) {
+                    offer(w, n.hp.total(t.sorted[i]));
+                }
+            }
+        } else {
+            forEachStretch(t, n.jlo, n.jhi, [&](const auto &order, int32_t from, int32_t to) {
+                const int32_t i0 = firstNotBelow(order, from, to, n.hp, lowTotal);
+                const int32_t i1 = firstAbove(order, i0, to, n.hp, highTotal);
+                for (int32_t i = i0; i < i1; ++i) {
+                    offer(order.word(i), n.hp.total(order.total(i)));
+                }
+            });
+        }
+        if (have == 0) {
+            return false;
+        }
+        for (int32_t j = 0; j < count; ++j) {
+            if ((have >> j) & 1u) {
+                first[j] = n.word | best[j];
+            }
+        }
+        open &= ~have;
+        return !narrow();
+    }
+};
+
+}  // namespace
+
+bool findFirstWords(const FiniteItems &fi, uint32_t hi, const double *total, int32_t count,
+                    uint32_t *word, bool *found, NodeBudget *budget)
+{
+    FirstWordsQuery q{{&fi, 1, hi, 0.0, 0.0, true, 0, 0, budget, 0, 0u}, count, {}, {}, {},
+                      0u, NAN, NAN};
+    for (int32_t j = 0; j < count; ++j) {
+        found[j] = false;
+        q.low[j] = total[j];
+        q.high[j] = total[j];
+        if (fi.count > 0 && 1 <= hi && snapToSteps(fi, &q.low[j], &q.high[j])) {
+            q.open |= 1u << j;
+        }
+    }
+    if (!q.narrow()) {
+        return true;
+    }
+    const uint32_t wanted = q.open;
+    q.topMissing = fi.exact ? 0u : topItemsMissing(fi, q.lowTotal, q.highTotal);
+    walkView(q, true, true);
+    if (budget != nullptr && budget->exhausted) {
+        return false;
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        if (((wanted & ~q.open) >> j) & 1u) {
+            word[j] = q.first[j];
+            found[j] = true;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 // RangeQuery over words that `keep` also accepts.  Every word it leaves out
 // is one the range query would have offered, so the first or last word kept
 // is still met in word order; the bounds and the grid test the totals only,

@@ -30,6 +30,13 @@ enum class SearchResult { Found, Absent, Exhausted };
 SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lowTotal,
                       double highTotal, bool forward, uint32_t *word, NodeBudget *budget);
 
+// findWord(fi, 1, hi, total[j], total[j], true, &word[j], budget) for each
+// of `count` distinct totals (kTopTotals at most), by one walk forward:
+// found[j] tells which were found.  False, with the finds unsettled, when
+// the budget ran out first.
+bool findFirstWords(const FiniteItems &fi, uint32_t hi, const double *total, int32_t count,
+                    uint32_t *word, bool *found, NodeBudget *budget);
+
 // A test of a word beyond its count and total (the literal total of a
 // view's word made of it and a split's small items, say); `lowBits`: the
 // low-table positions, where the walk's words of one high part differ.
