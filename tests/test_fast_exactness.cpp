@@ -868,6 +868,16 @@ const std::vector<AgainstWalk> &rows()
                  5.8f, 5.1f, -8.3f, -3.7f, -2.1f, -1.4f, 8.6f},
                 0.0f, 0),
          28.55f},
+        // The first words of all the totals left to the end come from one
+        // walk forward: a high part holding words of several of them gives
+        // each its smallest word of an allowed count, and the walk goes on
+        // past the first total met to the others.
+        {"tenths, target 0.9: first words of several totals near 0.8 from one walk",
+         padded({0.5f, 0.5f, 0.1f, 0.3f, 0.3f, 0.2f, 0.7f, 0.6f, 0.5f, 0.2f, 0.1f}, 0.0f, 0),
+         0.9f},
+        {"repeated tenths, target 1.45: a high part with many words near 1.4, searched by count",
+         padded({0.1f, 0.5f, 0.1f, 0.5f, 0.2f, 0.6f, 0.5f, 0.5f, 0.6f, 0.2f, 0.1f, 0.1f}, 0.0f, 0),
+         1.45f},
         // At the lowered sizes the searches for those first words run out of
         // their budget: the list they leave is incomplete, and the pass is
         // made again looking at every total.
