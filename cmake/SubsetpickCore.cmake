@@ -15,6 +15,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/decimal_grid.cpp
   src/search/decimal_errors.cpp
   src/search/word_queries.cpp
+  src/search/first_words.cpp
   src/search/top_totals.cpp
   src/search/top_pass_inexact.cpp
   src/search/top_pass_raise.cpp

@@ -875,9 +875,16 @@ const std::vector<AgainstWalk> &rows()
         {"tenths, target 0.9: first words of several totals near 0.8 from one walk",
          padded({0.5f, 0.5f, 0.1f, 0.3f, 0.3f, 0.2f, 0.7f, 0.6f, 0.5f, 0.2f, 0.1f}, 0.0f, 0),
          0.9f},
-        {"repeated tenths, target 1.45: a high part with many words near 1.4, searched by count",
+        {"tenths, target 1.15: two totals left to the end in one high part, each its smallest word",
+         padded({0.6f, 0.7f, 0.1f, 0.4f, 0.1f, 0.3f, 0.3f, 0.1f}, 5.0f, 3), 1.15f},
+        {"repeated tenths, target 1.45: a high part with many words near 1.4",
          padded({0.1f, 0.5f, 0.1f, 0.5f, 0.2f, 0.6f, 0.5f, 0.5f, 0.6f, 0.2f, 0.1f, 0.1f}, 0.0f, 0),
          1.45f},
+        {"three distinct tenths, target 29.65: a single total left to the end, searched alone",
+         padded({0.2f, 8.7f, 4.8f, 8.7f, 4.8f, 8.7f, 8.7f, 4.8f, 4.8f, 8.7f, 8.7f, 4.8f, 8.7f, 0.2f,
+                 0.2f},
+                0.0f, 0),
+         29.65f},
         // At the lowered sizes the searches for those first words run out of
         // their budget: the list they leave is incomplete, and the pass is
         // made again looking at every total.

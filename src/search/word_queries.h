@@ -33,7 +33,7 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
 // findWord(fi, 1, hi, total[j], total[j], true, &word[j], budget) for each
 // of `count` distinct totals (kTopTotals at most), by one walk forward:
 // found[j] tells which were found.  False, with the finds unsettled, when
-// the budget ran out first.
+// the budget ran out first, and on inexact sums (first_words.cpp).
 bool findFirstWords(const FiniteItems &fi, uint32_t hi, const double *total, int32_t count,
                     uint32_t *word, bool *found, NodeBudget *budget);
 
