@@ -228,6 +228,8 @@ const std::vector<AgainstWalk> &rows()
          centsBeside(18, {7.98269684e-05f, 9.42173137e-05f, 3.1e-06f}), 10.56f},
         {"the same, target the float nearest the cents plus 3.1e-6: words with the smallest alone",
          centsBeside(18, {7.98269684e-05f, 9.42173137e-05f, 3.1e-06f}), 10.5600033f},
+        {"signed cents beside 2.2e-11, which rounds, and 9.4e-5: both split off, onto the cents",
+         centsBeside(19, {2.23668271e-11f, 9.42173137e-05f}), 10.5600939f},
         {"signed tenths beside 9.1e-5 and 4.3e-6, target a float step below a sum with both",
          {2.5f, 4.0f, 5.3f, -5.6f, -8.1f, 2.3f, -4.6f, 1.2f, -9.7f, -6.1f, -5.0f, 8.0f, 2.9f, 2.5f,
           -2.0f, 2.7f, -4.3f, 7.5f, 2.7f, 9.1469039e-05f, 4.32866227e-06f},
