@@ -296,7 +296,7 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
     if (view.exact && (view.span < view.step * kDenseSteps ||
                        (!(others.span < others.step * kDenseSteps) &&
                         !(denseOnDecimals(others) && decimalPlaces(view, 0) < 0)))) {
-        return false;  // the view is exact and dense as it is, or the others no denser
+        return false;  // the view exact and dense as it is, or the others no denser, nor gridded
     }
     double othersMagnitude = 0.0;
     for (int32_t k = 0; k < others.count; ++k) {
