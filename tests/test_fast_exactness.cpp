@@ -55,6 +55,18 @@ std::vector<float> powersOfTwo(int count)
     return v;
 }
 
+// The first `count` of nineteen signed cents (floats, off their decimals),
+// then `tiny`.
+std::vector<float> centsBeside(size_t count, std::vector<float> tiny)
+{
+    static const float kCents[] = {1.9f,  0.71f, 1.92f, 3.84f,  -3.22f, 1.91f, -2.22f,
+                                   2.0f,  1.42f, 1.52f, 1.0f,   -0.24f, 1.78f, 0.53f,
+                                   -3.1f, 0.5f,  0.9f,  0.13f, -0.78f};
+    std::vector<float> v(kCents, kCents + count);
+    v.insert(v.end(), tiny.begin(), tiny.end());
+    return v;
+}
+
 struct AgainstWalk {
     const char *why;
     std::vector<float> items;
@@ -199,6 +211,29 @@ const std::vector<AgainstWalk> &rows()
          {-3.82f, -1.87f, -1.86f, -1.77f, -0.99f, -0.29f, 5.98052884e-06f, 0.46f, 0.47f, 0.62f,
           0.93f, 1.03f, 1.26f, 1.77f, 1.77f, 1.79f, 1.79f, 2.29f, 3.12f, 4.31f},
          8.5f},
+        // Two or three tiny items beside signed cents (or tenths) keep an
+        // exact view off the grid, and its sums are sparse on their last
+        // bit: split off together, the others carry the grid, and each of
+        // their combinations moves the target by its exact sum.  21 items,
+        // so that the shipped sizes split too.
+        {"signed cents beside 8e-5 and 9.4e-5, target on the cents, hit without either",
+         centsBeside(19, {7.98269684e-05f, 9.42173137e-05f}), 10.56f},
+        {"the same, target a cent below plus both: only words with both come near",
+         centsBeside(19, {7.98269684e-05f, 9.42173137e-05f}), 10.5501738f},
+        {"the same with -8e-5, target the float nearest a cent less it: its words alone near",
+         centsBeside(19, {-7.98269684e-05f, 9.42173137e-05f}), 10.5499201f},
+        {"the same, target the float nearest a cent less 8e-5 plus 9.4e-5: words with both",
+         centsBeside(19, {-7.98269684e-05f, 9.42173137e-05f}), 10.5500145f},
+        {"signed cents beside three tiny items, target on the cents",
+         centsBeside(18, {7.98269684e-05f, 9.42173137e-05f, 3.1e-06f}), 10.56f},
+        {"the same, target the float nearest the cents plus 3.1e-6: words with the smallest alone",
+         centsBeside(18, {7.98269684e-05f, 9.42173137e-05f, 3.1e-06f}), 10.5600033f},
+        {"signed cents beside 2.2e-11, which rounds, and 9.4e-5: both split off, onto the cents",
+         centsBeside(19, {2.23668271e-11f, 9.42173137e-05f}), 10.5600939f},
+        {"signed tenths beside 9.1e-5 and 4.3e-6, target a float step below a sum with both",
+         {2.5f, 4.0f, 5.3f, -5.6f, -8.1f, 2.3f, -4.6f, 1.2f, -9.7f, -6.1f, -5.0f, 8.0f, 2.9f, 2.5f,
+          -2.0f, 2.7f, -4.3f, 7.5f, 2.7f, 9.1469039e-05f, 4.32866227e-06f},
+         12.5000954f},
         {"prices with one off the grid of 2.5, split off high up: word ranges below its bit",
          padded({7.5f, 10.0f, 42.5f, 12.5f, 32.5f, 15.74f, 7.5f, 12.5f, 12.5f}, 60.0f, 2), 53.75f},
         {"1e-30 vanishes beside integers of both signs and a small item they carry whole",

@@ -44,6 +44,7 @@
 //   5. without an early stop, the words holding both infinities.
 #include "search/acceptances.h"
 #include "search/count_vectors.h"
+#include "search/decimal_grid.h"
 #include "search/finite_items.h"
 #include "search/infinities.h"
 #include "search/low_tables.h"
@@ -178,7 +179,10 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // The fewest small items whose split leaves the others' sums dense on
     // their step (integers, say, rather than integers and a 5e-5 beside
     // them): there the largest total below a bound is recognised as soon
-    // as it is met.  Failing that, the fewest that split at all.
+    // as it is met.  Failing that, the fewest that leave them dense on a
+    // decimal grid (signed cents, rather than cents and a 9.4e-5 beside
+    // them), whose tables then pick out the largest totals below a bound;
+    // failing that, the fewest that split at all.
     // An exact view already dense on its step gains nothing from more than
     // the one item that may set that step.
     // Only where none splits so is a bound inside a band let be (the
@@ -190,6 +194,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     splitOrder(fi, order);
     const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
+    bool chosenOnGrid = false;
     int32_t inBand = 0;     // the fewest refused only for a bound inside a band
     bool prepared = false;  // others and split hold the chosen split
     for (int32_t count = 1; count <= most; ++count) {
@@ -200,8 +205,10 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
                                          &boundInside);
         inBand = inBand == 0 && boundInside ? count : inBand;
         const bool dense = prepared && others.span < others.step * kDenseSteps;
-        if (prepared && (chosen == 0 || dense)) {
+        const bool onGrid = prepared && !dense && !chosenOnGrid && denseOnDecimals(others);
+        if (prepared && (chosen == 0 || dense || onGrid)) {
             chosen = count;
+            chosenOnGrid = chosenOnGrid || onGrid;
         } else {
             prepared = false;
         }
@@ -220,6 +227,16 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
         bool boundInside = false;
         prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
         prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split, &boundInside);
+    }
+    // Items split off an exact view only because they keep it off the
+    // decimal grid, beside others whose sums are as sparse (signed cents
+    // beside 8e-5 and 9.4e-5), wait for the view's forward search for the
+    // early stop, as a bound inside a band does: where that finds one
+    // quickly, the others' tables and parts would cost more.
+    if (!allowInBand && fi.exact && split.kind == SplitKind::Banded &&
+        !(others.span < others.step * kDenseSteps)) {
+        *inBandAvailable = true;
+        return false;
     }
     const int32_t byVectors = splitWithVectors(fi, split, &others, first, tolerance, best, stopped);
     return byVectors >= 0 ? byVectors > 0

@@ -285,14 +285,18 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
 // On an exact view every item adds exactly (its partial sums are multiples
 // of its lowest bit, at least 4u), so every band is 0: worth it there only
 // when the others' sums lie densely on their step and the view's do not
-// (two micro items of exact bits among integers), as for one item carried
-// whole.
+// (two micro items of exact bits among integers), or when the items are
+// all that keeps the view's totals off a decimal grid on which the others'
+// sums lie densely (signed cents beside 8e-5 and 9.4e-5), as for one item
+// carried whole: the others' grid then picks out their largest totals
+// below a bound.
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bool targetInBand,
                           SmallItemSplit *split, bool *boundInside)
 {
     if (view.exact && (view.span < view.step * kDenseSteps ||
-                       !(others.span < others.step * kDenseSteps))) {
-        return false;  // the view is exact and dense as it is, or the others no denser
+                       (!(others.span < others.step * kDenseSteps) &&
+                        !(denseOnDecimals(others) && decimalPlaces(view, 0) < 0)))) {
+        return false;  // the view exact and dense as it is, or the others no denser, nor gridded
     }
     double othersMagnitude = 0.0;
     for (int32_t k = 0; k < others.count; ++k) {
