@@ -5,6 +5,7 @@
 // in split_ask.cpp).
 #include "search/queries.h"
 #include "search/split_queries.h"
+#include "search/thresholds.h"
 
 #include <cmath>
 
@@ -281,6 +282,70 @@ bool SplitQueries::literalFits(void *context, uint32_t u, int32_t lowBits)
     return true;
 }
 
+bool SplitQueries::literalMisses(void *context, uint32_t u, int32_t k, double sum,
+                                 double lowTotal, double highTotal)
+{
+    LiteralTest &test = *static_cast<LiteralTest *>(context);
+    if (test.alone < 0) {
+        return false;
+    }
+    const FiniteItems &o = *test.others;
+    // The open items' sums of each sign, then each running total from the
+    // one x is added to on, bounded both by the items up to it (the fixed
+    // ones chosen, the open ones of one sign) and by a total in range less
+    // the items after it.  Every such sum is exact (the others'), and the
+    // differences with the range's ends are monotone in it.
+    double openLow = 0.0, openHigh = 0.0;
+    for (int32_t i = 0; i <= k; ++i) {
+        const double v = o.value[i];
+        (v < 0.0 ? openLow : openHigh) += v;
+    }
+    double fixedUpTo = 0.0, lowUpTo = 0.0, highUpTo = 0.0;
+    double reach = 0.0;
+    for (int32_t i = 0; i < o.count; ++i) {
+        const double v = o.value[i];
+        if (i <= k) {
+            (v < 0.0 ? lowUpTo : highUpTo) += v;
+        } else if ((u >> i) & 1u) {
+            fixedUpTo += v;
+        }
+        if (i + 1 >= test.before) {
+            const double fixedAfter = sum - fixedUpTo;
+            const double least = std::fmax(fixedUpTo + lowUpTo,
+                                           lowTotal - (fixedAfter + (openHigh - highUpTo)));
+            const double most = std::fmin(fixedUpTo + highUpTo,
+                                          highTotal - (fixedAfter + (openLow - lowUpTo)));
+            reach = std::fmax(reach, std::fmax(std::fabs(least), std::fabs(most)));
+        }
+    }
+    // Every |I + e| lies below 2^e2 (the margin covers the roundings of the
+    // bounds and e's own departure from x), where the doubles' spacing is
+    // at most 2^(e2 - 53).
+    const double x = test.split->value[test.alone];
+    int32_t e2 = 0;
+    std::frexp((reach + std::fabs(x)) * (1.0 + 0x1p-40), &e2);
+    const double top = std::ldexp(1.0, e2 - 53 > -1074 ? e2 - 53 : -1074);
+    if (!(2.0 * top <= test.unit)) {
+        return false;
+    }
+    if (top != test.spacing) {
+        // Rounding is monotone: the least and greatest values x can take
+        // over the spacings from its own lowest bit's up are those of the
+        // least and greatest before each spacing, rounded there or not.
+        double least = x, most = x;
+        double s = std::ldexp(1.0, lowestBitExponent(x) + 1);
+        int32_t levels = 0;
+        for (; s <= top && levels < 160; s *= 2.0, ++levels) {
+            least = std::fmin(least, std::nearbyint(least / s) * s);
+            most = std::fmax(most, std::nearbyint(most / s) * s);
+        }
+        test.spacing = top;
+        test.leastKept = s <= top ? -INFINITY : least;
+        test.mostKept = s <= top ? INFINITY : most;
+    }
+    return highTotal + test.mostKept < test.lowTotal || lowTotal + test.leastKept > test.highTotal;
+}
+
 SearchResult SplitQueries::keptLiteral(int32_t c, int64_t first, int64_t last, double lowSum,
                                        double highSum, double lowTotal, double highTotal,
                                        bool forward, uint32_t *u, NodeBudget *budget)
@@ -292,9 +357,22 @@ SearchResult SplitQueries::keptLiteral(int32_t c, int64_t first, int64_t last, d
         return SearchResult::Absent;
     }
     LiteralTest test{split, others, c, lowTotal, highTotal, -1, 0, 0.0, 0.0, 0.0, 0.0};
+    const int32_t j = c != 0 ? lowestBit(static_cast<uint32_t>(c)) : 0;
+    if (c != 0 && (c & (c - 1)) == 0 && split->value[j] != 0.0) {
+        test.alone = j;
+        test.before = split->position[j] - j;
+        int32_t lowest = INT32_MAX;
+        for (int32_t i = 0; i < others->count; ++i) {
+            if (others->value[i] != 0.0) {
+                const int32_t b = lowestBitExponent(others->value[i]);
+                lowest = b < lowest ? b : lowest;
+            }
+        }
+        test.unit = lowest == INT32_MAX ? INFINITY : std::ldexp(1.0, lowest);
+    }
     NodeBudget own{kLiteralWalkBudget, false};
     return findKeptWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                        lowSum, highSum, forward, WordFilter{&literalFits, &test}, u,
+                        lowSum, highSum, forward, WordFilter{&literalFits, &test, &literalMisses}, u,
                         budget != nullptr ? budget : &own);
 }
 

@@ -175,6 +175,12 @@ struct KeptRangeQuery : RangeQuery {
         }
         return false;
     }
+    bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
+    {
+        return RangeQuery::covers(k, word, chosen, sum) ||
+               (keep.misses != nullptr &&
+                keep.misses(keep.context, word, k, sum, lowTotal, highTotal));
+    }
     bool atHighPart(const HighPartNode &n)
     {
         uint32_t bestLow = 0;
