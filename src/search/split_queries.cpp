@@ -311,16 +311,21 @@ bool SplitQueries::literalMisses(void *context, uint32_t u, int32_t k, double su
         }
         if (i + 1 >= test.before) {
             const double fixedAfter = sum - fixedUpTo;
-            const double least = std::fmax(fixedUpTo + lowUpTo,
-                                           lowTotal - (fixedAfter + (openHigh - highUpTo)));
-            const double most = std::fmin(fixedUpTo + highUpTo,
-                                          highTotal - (fixedAfter + (openLow - lowUpTo)));
-            reach = std::fmax(reach, std::fmax(std::fabs(least), std::fabs(most)));
+            const double lowByItems = fixedUpTo + lowUpTo;
+            const double lowByRange = lowTotal - (fixedAfter + (openHigh - highUpTo));
+            const double highByItems = fixedUpTo + highUpTo;
+            const double highByRange = highTotal - (fixedAfter + (openLow - lowUpTo));
+            const double low = std::fabs(lowByItems > lowByRange ? lowByItems : lowByRange);
+            const double high = std::fabs(highByItems < highByRange ? highByItems : highByRange);
+            const double far = low > high ? low : high;
+            reach = far > reach ? far : reach;
         }
     }
     // Every |I + e| lies below 2^e2 (the margin covers the roundings of the
     // bounds and e's own departure from x), where the doubles' spacing is
-    // at most 2^(e2 - 53).
+    // at most 2^(e2 - 53).  (Exact others keep their sums far enough below
+    // 2^53 units that twice it divides every I; the test guards bounds
+    // made large by a range far from every sum.)
     const double x = test.split->value[test.alone];
     int32_t e2 = 0;
     std::frexp((reach + std::fabs(x)) * (1.0 + 0x1p-40), &e2);
@@ -358,7 +363,12 @@ SearchResult SplitQueries::keptLiteral(int32_t c, int64_t first, int64_t last, d
     }
     LiteralTest test{split, others, c, lowTotal, highTotal, -1, 0, 0.0, 0.0, 0.0, 0.0};
     const int32_t j = c != 0 ? lowestBit(static_cast<uint32_t>(c)) : 0;
-    if (c != 0 && (c & (c - 1)) == 0 && split->value[j] != 0.0) {
+    // Only where x itself, unrounded, would leave every sum asked for out
+    // of range can its roundings do so for a node: e lies between the
+    // least and the greatest that x becomes, x among them.
+    const double x = split->value[j];
+    const bool apart = highSum + x < lowTotal || lowSum + x > highTotal;
+    if (c != 0 && (c & (c - 1)) == 0 && x != 0.0 && apart) {
         test.alone = j;
         test.before = split->position[j] - j;
         int32_t lowest = INT32_MAX;
@@ -372,8 +382,9 @@ SearchResult SplitQueries::keptLiteral(int32_t c, int64_t first, int64_t last, d
     }
     NodeBudget own{kLiteralWalkBudget, false};
     return findKeptWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                        lowSum, highSum, forward, WordFilter{&literalFits, &test, &literalMisses}, u,
-                        budget != nullptr ? budget : &own);
+                        lowSum, highSum, forward,
+                        WordFilter{&literalFits, &test, test.alone >= 0 ? &literalMisses : nullptr},
+                        u, budget != nullptr ? budget : &own);
 }
 
 }  // namespace subsetpick_detail
