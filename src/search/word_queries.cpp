@@ -35,6 +35,7 @@ struct RangeQuery {
     static constexpr Path kPath = Path::Both;
     static constexpr bool kFirstLimitStrict = false;
     static constexpr bool kCoversNodes = true;
+    static constexpr bool kZeroTwins = true;  // (a KeptRangeQuery filter, too, decides by literal totals)
 
     bool setFirst() const { return !forward; }
     // Running out unwinds at once; findWord reports the budget exhausted.
