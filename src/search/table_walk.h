@@ -200,7 +200,8 @@ inline bool testNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double 
 
 // kZeroTwins: the query looks for the first or the last word with a
 // total in a range and a count in the window, which it tells by the word's
-// total (literal or exact) and count alone.
+// total (literal or exact) and count alone; its `zeros` marks the view's
+// positions that hold 0.
 template <typename Query, typename = void>
 struct SeeksByTotal {
     static constexpr bool value = false;
@@ -223,7 +224,7 @@ inline bool secondTwinIdle(const Query &q, int32_t k, int32_t chosen)
 {
     if constexpr (SeeksByTotal<Query>::value) {
         const FiniteItems &fi = *q.fi;
-        return fi.value[k] == 0.0 &&
+        return ((q.zeros >> k) & 1u) != 0 &&
                (q.setFirst() ? chosen + k + 1 <= fi.maxCount : chosen >= fi.minCount);
     } else {
         return false;
@@ -248,23 +249,23 @@ bool visitFree(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum)
     }
     const uint32_t setWord = word | (1u << k);
     const double setSum = sum + fi.value[k];
-    const bool idle = secondTwinIdle(q, k, chosen);
     if (t != nullptr && k == t->bits) {
         // Both children are high parts: taken here, a call level fewer for
         // each of the many high parts.
         if (q.setFirst()) {
             return visitHighPart(q, *t, setWord, chosen + 1, setSum) ||
-                   (!idle && visitHighPart(q, *t, word, chosen, sum));
+                   (!secondTwinIdle(q, k, chosen) && visitHighPart(q, *t, word, chosen, sum));
         }
         return visitHighPart(q, *t, word, chosen, sum) ||
-               (!idle && visitHighPart(q, *t, setWord, chosen + 1, setSum));
+               (!secondTwinIdle(q, k, chosen) &&
+                visitHighPart(q, *t, setWord, chosen + 1, setSum));
     }
     if (q.setFirst()) {
         return visitFree(q, k - 1, setWord, chosen + 1, setSum) ||
-               (!idle && visitFree(q, k - 1, word, chosen, sum));
+               (!secondTwinIdle(q, k, chosen) && visitFree(q, k - 1, word, chosen, sum));
     }
     return visitFree(q, k - 1, word, chosen, sum) ||
-           (!idle && visitFree(q, k - 1, setWord, chosen + 1, setSum));
+           (!secondTwinIdle(q, k, chosen) && visitFree(q, k - 1, setWord, chosen + 1, setSum));
 }
 
 template <typename Query>
