@@ -215,17 +215,16 @@ struct SeeksByTotal<Query, decltype(void(Query::kZeroTwins))> {
 // hold no word the first lacks: adding 0 leaves every running total as it
 // was, so the words of the two children pair off, total for total, with
 // counts one apart.  Forward (clear first) a word of the set child pairs
-// with one a count lower, in the window when `chosen` (the items above,
-// all in that one) already reaches its lowest count; backward (set first)
-// a word of the clear child pairs with one a count higher, in the window
-// when even the most items it can hold, `chosen` + k, stay below its top.
+// with one a count lower and inside the range as well (the node is free),
+// in the window when `chosen` (the items above, all in that one) already
+// reaches its lowest count.  (Backward, where the
+// words of the clear child would need room for one more, it gained
+// nothing on the inputs with zeros that were tried.)
 template <typename Query>
 inline bool secondTwinIdle(const Query &q, int32_t k, int32_t chosen)
 {
     if constexpr (SeeksByTotal<Query>::value) {
-        const FiniteItems &fi = *q.fi;
-        return ((q.zeros >> k) & 1u) != 0 &&
-               (q.setFirst() ? chosen + k + 1 <= fi.maxCount : chosen >= fi.minCount);
+        return ((q.zeros >> k) & 1u) != 0 && !q.setFirst() && chosen >= q.fi->minCount;
     } else {
         return false;
     }
