@@ -671,6 +671,15 @@ const std::vector<AgainstWalk> &rows()
                  1.9f, 3.1f, 4.7f, 6.5f, 7.2f},
                 4.0f, 2),
          7.99960327f},
+        // Items that vanish are zeros, and a zero's two children hold the
+        // same totals, a count apart: a search for a first word passes the
+        // second child once the first has none, but not where the first
+        // one's words would fall below the lowest count (the finder's find).
+        {"a subnormal beside 1e9 twice and 1e-10s: a first word needs it for the lowest count",
+         {7.0f, 1.0204825e+09f, 6.5f, 1.94932387e-39f, 69.5699997f, -2.5187714e-07f,
+          1.03156736e+09f, 2.0f, 18.0f, 68.5699997f, -6.07000017f, 9.08163518e-14f, 20.0f,
+          6.29426422e-09f, 13.5f, 1.12376525e-10f, 0.0f},
+         2.05205005e+09f},
         // Beside the negative nearest zero and the smallest positive item
         // the tiny ones vanish, though not on the last bit of 9e-11.
         {"1e-30, 2e-30 and a subnormal vanish beside tenths, though 9e-11 would round them",

@@ -5,6 +5,7 @@
 // in split_ask.cpp).
 #include "search/queries.h"
 #include "search/split_queries.h"
+#include "search/thresholds.h"
 
 #include <cmath>
 
@@ -281,6 +282,75 @@ bool SplitQueries::literalFits(void *context, uint32_t u, int32_t lowBits)
     return true;
 }
 
+bool SplitQueries::literalMisses(void *context, uint32_t u, int32_t k, double sum,
+                                 double lowTotal, double highTotal)
+{
+    LiteralTest &test = *static_cast<LiteralTest *>(context);
+    if (test.alone < 0) {
+        return false;
+    }
+    const FiniteItems &o = *test.others;
+    // The open items' sums of each sign, then each running total from the
+    // one x is added to on, bounded both by the items up to it (the fixed
+    // ones chosen, the open ones of one sign) and by a total in range less
+    // the items after it.  Every such sum is exact (the others'), and the
+    // differences with the range's ends are monotone in it.
+    double openLow = 0.0, openHigh = 0.0;
+    for (int32_t i = 0; i <= k; ++i) {
+        const double v = o.value[i];
+        (v < 0.0 ? openLow : openHigh) += v;
+    }
+    double fixedUpTo = 0.0, lowUpTo = 0.0, highUpTo = 0.0;
+    double reach = 0.0;
+    for (int32_t i = 0; i < o.count; ++i) {
+        const double v = o.value[i];
+        if (i <= k) {
+            (v < 0.0 ? lowUpTo : highUpTo) += v;
+        } else if ((u >> i) & 1u) {
+            fixedUpTo += v;
+        }
+        if (i + 1 >= test.before) {
+            const double fixedAfter = sum - fixedUpTo;
+            const double lowByItems = fixedUpTo + lowUpTo;
+            const double lowByRange = lowTotal - (fixedAfter + (openHigh - highUpTo));
+            const double highByItems = fixedUpTo + highUpTo;
+            const double highByRange = highTotal - (fixedAfter + (openLow - lowUpTo));
+            const double low = std::fabs(lowByItems > lowByRange ? lowByItems : lowByRange);
+            const double high = std::fabs(highByItems < highByRange ? highByItems : highByRange);
+            const double far = low > high ? low : high;
+            reach = far > reach ? far : reach;
+        }
+    }
+    // Every |I + e| lies below 2^e2 (the margin covers the roundings of the
+    // bounds and e's own departure from x), where the doubles' spacing is
+    // at most 2^(e2 - 53).  (Exact others keep their sums far enough below
+    // 2^53 units that twice it divides every I; the test guards bounds
+    // made large by a range far from every sum.)
+    const double x = test.split->value[test.alone];
+    int32_t e2 = 0;
+    std::frexp((reach + std::fabs(x)) * (1.0 + 0x1p-40), &e2);
+    const double top = std::ldexp(1.0, e2 - 53 > -1074 ? e2 - 53 : -1074);
+    if (!(2.0 * top <= test.unit)) {
+        return false;
+    }
+    if (top != test.spacing) {
+        // Rounding is monotone: the least and greatest values x can take
+        // over the spacings from its own lowest bit's up are those of the
+        // least and greatest before each spacing, rounded there or not.
+        double least = x, most = x;
+        double s = std::ldexp(1.0, lowestBitExponent(x) + 1);
+        int32_t levels = 0;
+        for (; s <= top && levels < 160; s *= 2.0, ++levels) {
+            least = std::fmin(least, std::nearbyint(least / s) * s);
+            most = std::fmax(most, std::nearbyint(most / s) * s);
+        }
+        test.spacing = top;
+        test.leastKept = s <= top ? -INFINITY : least;
+        test.mostKept = s <= top ? INFINITY : most;
+    }
+    return highTotal + test.mostKept < test.lowTotal || lowTotal + test.leastKept > test.highTotal;
+}
+
 SearchResult SplitQueries::keptLiteral(int32_t c, int64_t first, int64_t last, double lowSum,
                                        double highSum, double lowTotal, double highTotal,
                                        bool forward, uint32_t *u, NodeBudget *budget)
@@ -292,10 +362,29 @@ SearchResult SplitQueries::keptLiteral(int32_t c, int64_t first, int64_t last, d
         return SearchResult::Absent;
     }
     LiteralTest test{split, others, c, lowTotal, highTotal, -1, 0, 0.0, 0.0, 0.0, 0.0};
+    const int32_t j = c != 0 ? lowestBit(static_cast<uint32_t>(c)) : 0;
+    // Only where x itself, unrounded, would leave every sum asked for out
+    // of range can its roundings do so for a node: e lies between the
+    // least and the greatest that x becomes, x among them.
+    const double x = split->value[j];
+    const bool apart = highSum + x < lowTotal || lowSum + x > highTotal;
+    if (c != 0 && (c & (c - 1)) == 0 && x != 0.0 && apart) {
+        test.alone = j;
+        test.before = split->position[j] - j;
+        int32_t lowest = INT32_MAX;
+        for (int32_t i = 0; i < others->count; ++i) {
+            if (others->value[i] != 0.0) {
+                const int32_t b = lowestBitExponent(others->value[i]);
+                lowest = b < lowest ? b : lowest;
+            }
+        }
+        test.unit = lowest == INT32_MAX ? INFINITY : std::ldexp(1.0, lowest);
+    }
     NodeBudget own{kLiteralWalkBudget, false};
     return findKeptWord(*others, static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                        lowSum, highSum, forward, WordFilter{&literalFits, &test}, u,
-                        budget != nullptr ? budget : &own);
+                        lowSum, highSum, forward,
+                        WordFilter{&literalFits, &test, test.alone >= 0 ? &literalMisses : nullptr},
+                        u, budget != nullptr ? budget : &own);
 }
 
 }  // namespace subsetpick_detail

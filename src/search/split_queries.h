@@ -242,10 +242,29 @@ struct SplitQueries {
         double shortUpTo;  // a running total below up to this leaves the total short
         double overFrom;   // from this up, over
         double fitLow, fitHigh;  // within these, in range (empty: fitLow > fitHigh)
+        // literalMisses: c's one small item (-1: c has not one), the
+        // others' items below it, the largest power of two that divides
+        // every sum of the others, and the least and greatest that small
+        // item can become over roundings up to `spacing` (none yet: 0).
+        int32_t alone = -1;
+        int32_t before = 0;
+        double unit = 0.0;
+        double spacing = 0.0;
+        double leastKept = 0.0, mostKept = 0.0;
     };
     // viewTotal(u, c) in range, the additions in the same order: the small
     // items of c each before the others' item it sits below.
     static bool literalFits(void *context, uint32_t u, int32_t lowBits);
+    // A node none of whose words literalFits takes, for a c of one small
+    // item x: a word's running totals are its others' exact partial sums I
+    // plus what x has become, e, and while every I is a multiple of twice
+    // the spacing of the doubles near I + e, each rounded addition leaves I
+    // exact and rounds e to that spacing, ties to even.  So e is x rounded
+    // at some rising spacings, up to that of the largest running total the
+    // node's words can make from x on, and their literal totals lie within
+    // the others' totals asked for plus the least and greatest such e.
+    static bool literalMisses(void *context, uint32_t u, int32_t k, double sum,
+                              double lowTotal, double highTotal);
     // (Out of line: ask stays as lean as the queries that never need it.)
     SUBSETPICK_NOINLINE SearchResult keptLiteral(int32_t c, int64_t first, int64_t last,
                                                  double lowSum, double highSum, double lowTotal,

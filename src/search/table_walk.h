@@ -198,6 +198,38 @@ inline bool testNode(Query &q, int32_t k, uint32_t word, int32_t chosen, double 
     return false;
 }
 
+// kZeroTwins: the query looks for the first or the last word with a
+// total in a range and a count in the window, which it tells by the word's
+// total (literal or exact) and count alone; its `zeros` marks the view's
+// positions that hold 0.
+template <typename Query, typename = void>
+struct SeeksByTotal {
+    static constexpr bool value = false;
+};
+template <typename Query>
+struct SeeksByTotal<Query, decltype(void(Query::kZeroTwins))> {
+    static constexpr bool value = Query::kZeroTwins;
+};
+
+// Whether, at a free node whose item k is zero, the child met second can
+// hold no word the first lacks: adding 0 leaves every running total as it
+// was, so the words of the two children pair off, total for total, with
+// counts one apart.  Forward (clear first) a word of the set child pairs
+// with one a count lower and inside the range as well (the node is free),
+// in the window when `chosen` (the items above, all in that one) already
+// reaches its lowest count.  (Backward, where the
+// words of the clear child would need room for one more, it gained
+// nothing on the inputs with zeros that were tried.)
+template <typename Query>
+inline bool secondTwinIdle(const Query &q, int32_t k, int32_t chosen)
+{
+    if constexpr (SeeksByTotal<Query>::value) {
+        return ((q.zeros >> k) & 1u) != 0 && !q.setFirst() && chosen >= q.fi->minCount;
+    } else {
+        return false;
+    }
+}
+
 // A node with bits k..0 open, `chosen` items of sum `sum` set above it, and
 // every word below it inside the word range: the bulk of any walk, so it
 // carries no bounds to follow.  Not a high part: those are taken by the
@@ -221,17 +253,18 @@ bool visitFree(Query &q, int32_t k, uint32_t word, int32_t chosen, double sum)
         // each of the many high parts.
         if (q.setFirst()) {
             return visitHighPart(q, *t, setWord, chosen + 1, setSum) ||
-                   visitHighPart(q, *t, word, chosen, sum);
+                   (!secondTwinIdle(q, k, chosen) && visitHighPart(q, *t, word, chosen, sum));
         }
         return visitHighPart(q, *t, word, chosen, sum) ||
-               visitHighPart(q, *t, setWord, chosen + 1, setSum);
+               (!secondTwinIdle(q, k, chosen) &&
+                visitHighPart(q, *t, setWord, chosen + 1, setSum));
     }
     if (q.setFirst()) {
         return visitFree(q, k - 1, setWord, chosen + 1, setSum) ||
-               visitFree(q, k - 1, word, chosen, sum);
+               (!secondTwinIdle(q, k, chosen) && visitFree(q, k - 1, word, chosen, sum));
     }
     return visitFree(q, k - 1, word, chosen, sum) ||
-           visitFree(q, k - 1, setWord, chosen + 1, setSum);
+           (!secondTwinIdle(q, k, chosen) && visitFree(q, k - 1, setWord, chosen + 1, setSum));
 }
 
 template <typename Query>

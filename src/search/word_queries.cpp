@@ -16,6 +16,15 @@ namespace subsetpick_detail {
 
 namespace {
 
+uint32_t zeroPositions(const FiniteItems &fi)
+{
+    uint32_t zeros = 0;
+    for (int32_t i = 0; i < fi.count; ++i) {
+        zeros |= fi.value[i] == 0.0 ? uint32_t{1} << i : 0u;
+    }
+    return zeros;
+}
+
 // First or last word in [lo, hi] with an allowed count whose literal total
 // lies in [lowTotal, highTotal]: the walk in word order, stopped at the first
 // word found.
@@ -30,11 +39,13 @@ struct RangeQuery {
     uint64_t gridLevels;  // gridMayExclude for the range
     uint32_t topMissing;  // inexact path: topItemsMissing for the range
     OpenEndsTries openEnds{1};
+    uint32_t zeros = 0;  // the view's positions that hold 0 (see secondTwinIdle)
 
     static constexpr bool kBoundsAtHighParts = true;
     static constexpr Path kPath = Path::Both;
     static constexpr bool kFirstLimitStrict = false;
     static constexpr bool kCoversNodes = true;
+    static constexpr bool kZeroTwins = true;  // (a KeptRangeQuery filter, too, decides by literal totals)
 
     bool setFirst() const { return !forward; }
     // Running out unwinds at once; findWord reports the budget exhausted.
@@ -145,6 +156,7 @@ SearchResult findWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, double lo
     RangeQuery q{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
                  gridMayExclude(fi, lowTotal, highTotal),
                  fi.exact ? 0u : topItemsMissing(fi, lowTotal, highTotal)};
+    q.zeros = zeroPositions(fi);
     if (!walkView(q, true, true)) {
         return SearchResult::Absent;
     }
@@ -175,6 +187,12 @@ struct KeptRangeQuery : RangeQuery {
         }
         return false;
     }
+    bool covers(int32_t k, uint32_t word, int32_t chosen, double sum)
+    {
+        return RangeQuery::covers(k, word, chosen, sum) ||
+               (keep.misses != nullptr &&
+                keep.misses(keep.context, word, k, sum, lowTotal, highTotal));
+    }
     bool atHighPart(const HighPartNode &n)
     {
         uint32_t bestLow = 0;
@@ -203,6 +221,7 @@ SearchResult findKeptWord(const FiniteItems &fi, uint32_t lo, uint32_t hi, doubl
     KeptRangeQuery q{{&fi, lo, hi, lowTotal, highTotal, forward, 0, 0, budget,
                       gridMayExclude(fi, lowTotal, highTotal), 0u},
                      keep};
+    q.zeros = zeroPositions(fi);
     if (!walkView(q, true, true)) {
         return (budget != nullptr && budget->exhausted) ? SearchResult::Exhausted
                                                         : SearchResult::Absent;

@@ -40,9 +40,14 @@ bool findFirstWords(const FiniteItems &fi, uint32_t hi, const double *total, int
 // A test of a word beyond its count and total (the literal total of a
 // view's word made of it and a split's small items, say); `lowBits`: the
 // low-table positions, where the walk's words of one high part differ.
+// `misses` (may be null) rules out a whole node: given the bits above it
+// (`word`, of exact sum `sum`), its open bits k..0 and the range of the
+// exact totals asked for, true when keep takes no word below it.
 struct WordFilter {
     bool (*keep)(void *context, uint32_t word, int32_t lowBits);
     void *context;
+    bool (*misses)(void *context, uint32_t word, int32_t k, double sum, double lowTotal,
+                   double highTotal);
 };
 
 // findWord over the words that filter.keep also accepts, on exact sums
