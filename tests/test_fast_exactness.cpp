@@ -303,6 +303,15 @@ const std::vector<AgainstWalk> &rows()
                  -1.5e-13f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f, -3.0f, 36.0f},
                 0.0f, 0),
          375.45f},
+        // -2.1e-14 beside 7.9 among halves of both signs: what its chains
+        // leave of it near 287 is below half the spacing there, so every
+        // word near the target ends on its sum exactly and it splits off
+        // with 7.9; at smaller sums it stays a spacing or two below them.
+        {"-2.1e-14 beside 7.9 among halves of both signs: exact sums near the target",
+         padded({-88.5f, -86.0f, -49.0f, -38.0f, -2.10751301e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
+                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
+                0.0f, 0),
+         286.853f},
         {"three small items of both signs among halves: eight parts in bands",
          padded({-39.0f, 18.0f, 37.0f, 3.0e-9f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f,
                  -2.0e-8f, 51.0f, 1.0e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f,

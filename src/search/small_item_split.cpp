@@ -266,6 +266,42 @@ static bool roundsByBinade(const FiniteItems &others, double m, int32_t position
     return true;
 }
 
+// Whether a point s + exactSum(d) of the others' grid lies in (low, high].
+static bool bandHoldsPoint(const SmallItemSplit &split, int32_t combos, double low, double high)
+{
+    for (int32_t d = 0; d < combos; ++d) {
+        const double shift = split.exactSum(d);
+        if (std::floor((high - shift) / split.unit) * split.unit > low - shift) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The same for the band of c at the others' sum just below the target less
+// c's items, as the queries cut it (totalsWith): the grain of the totals
+// there, coarser than where the sums are small, takes in what the chains
+// leave of a tiny item (-2.1e-14 beside halves and 7.9: the chains leave
+// at most 2^-45 of it, half the spacing of the totals near 287, and the
+// tie goes to the even sum, so every word there ends on its sum exactly).
+// The search from the end asks its bounds there; a bound inside the band
+// of a smaller sum is decided by the literal totals of the few words it
+// meets there, or the query is undecided and the view as it is decides.
+// Only which engine runs depends on this, never an answer.
+static bool bandHoldsPointNearTarget(const SmallItemSplit &split, int32_t combos, int32_t c,
+                                     double target)
+{
+    const double most = split.sumLimit;
+    const double s = std::fmax(-most, std::fmin(most, std::floor((target - split.comboSum(c)) /
+                                                                  split.unit) * split.unit));
+    if (!(s == s)) {
+        return true;
+    }
+    double low, high;
+    split.totalsWith(s, c, &low, &high);
+    return bandHoldsPoint(split, combos, low, high);
+}
+
 // Carried in a band (see the header).  u = ulp(M) bounds the spacing at
 // every running total but one binade, where it is 2u; the band is 4k u for
 // k small items that may round.  Asked for: a spacing never coarser than the others' unit
@@ -358,12 +394,18 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
             low = std::fmax(low, exact + least);
             high = std::fmin(high, exact + greatest);
         }
-        for (int32_t d = 0; d < combos; ++d) {
-            const double shift = split->exactSum(d);
-            if (std::floor((high - shift) / split->unit) * split->unit > low - shift) {
-                *boundInside = bitCount(split->rounding) >= 2;
-                return false;  // a point s + exactSum(d) in (low, high]
-            }
+        // With one item that may round, a band that holds such a point
+        // only at sums well below the target is let be where the band of
+        // the sums near it, in their coarser grain, holds none (see
+        // bandHoldsPointNearTarget); with more, their combinations' bands
+        // reach the points of smaller sums often enough that the split,
+        // tried, measured slower than the view (tenths beside two of
+        // -2.1e-14, 8.9e-11 and 1.1e-10).
+        if (bandHoldsPoint(*split, combos, low, high) &&
+            (bitCount(split->rounding) != 1 ||
+             bandHoldsPointNearTarget(*split, combos, c, view.target))) {
+            *boundInside = bitCount(split->rounding) >= 2;
+            return false;
         }
     }
     // Every query asks for totals up to the target: on a coarse grid, a
