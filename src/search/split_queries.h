@@ -201,6 +201,9 @@ struct SplitQueries {
     // candidates' lower ends and the largest of their upper ends); then a
     // few queries find it among the floats between.
     bool smallestRemainder(uint32_t hi, float *rounded);
+    // The same where the bands leave fewer totals than floats to search.
+    bool totalsBetween(uint32_t hi, double lowest, double highest, const float *leastFloat,
+                       float *rounded);
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
