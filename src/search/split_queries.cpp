@@ -156,6 +156,12 @@ bool SplitQueries::smallestRemainder(uint32_t hi, float *rounded)
     // alone) and one that some word of it certainly reaches (from the
     // lower end, or the small items alone): +inf where none fits.
     float leastFloat[kSplitCombos], reachedFloat[kSplitCombos];
+    if (hi > boundsEnd) {
+        for (int32_t c = 0; c < combos(); ++c) {
+            partHigh[c] = INFINITY;
+        }
+    }
+    boundsEnd = hi;
     const auto offer = [&](int32_t c, double low, double high) {
         lowest = have && lowest >= low ? lowest : low;
         highest = have && highest >= high ? highest : high;
@@ -169,7 +175,13 @@ bool SplitQueries::smallestRemainder(uint32_t hi, float *rounded)
         const int64_t u = split->lastBelow(hi, c);
         double total = 0.0;
         setPart(c);
-        if (u >= 1 && partLargestUpTo(c, hi, static_cast<uint32_t>(u), &total)) {
+        if (have && partHigh[c] <= lowest) {
+            // Its words up to hi are among those of an earlier question,
+            // whose totals were at most partHigh[c]: none tops what another
+            // part reaches, so neither end moves, and its least float is at
+            // least the one of that bound.
+            leastFloat[c] = static_cast<float>(target - partHigh[c]);
+        } else if (u >= 1 && partLargestUpTo(c, hi, static_cast<uint32_t>(u), &total)) {
             if (total > decidedCeiling) {
                 undecided = true;
                 break;
@@ -178,7 +190,10 @@ bool SplitQueries::smallestRemainder(uint32_t hi, float *rounded)
             if (c != 0) {
                 split->totalsWith(total, c, &low, &high);
             }
+            partHigh[c] = high;
             offer(c, low, high);
+        } else {
+            partHigh[c] = -INFINITY;  // no word of it up to hi fits
         }
         if (c != 0 && aloneFits(c, 1, hi, -INFINITY, target)) {
             offer(c, split->aloneTotal(c), split->aloneTotal(c));
