@@ -1269,6 +1269,29 @@ const std::vector<AgainstWalk> &rows()
           1.09123488e-10f, 0.4f, 0.7f, 1.04290993e-10f, 0.5f, 2.16086682e9f, 85.03f, 0.7f,
           2.89233608e-40f, 13.0f, 0.0f},
          2.16054374e9f},
+        // --- signed tenths beside a huge item and a large negative one: bands of several items ---
+        // The five tenths with the finest last bits split off in a band; they
+        // add exactly while the running totals stay near -1.1e6, and only the
+        // addition of the 9.4e8 rounds them, where the band of two or more
+        // allows 2^-21 for each: cut to what the roundings leave, the
+        // queries decide the bounds that the wide band does not.
+        {"tenths beside 9.4e8 and -1.1e6: bands of several rounding items cut",
+         padded({1.39999998f, 935396224.0f, -23.3999996f, 16.2999992f, 36.7000008f, 2.29999995f,
+                 0.800000012f, 4.30000019f, 5.80000019f, 4.19999981f, -8.60000038f, -1.10000002f,
+                 -55.7999992f, -81.8000031f, -1136581.12f, -7.80000019f, -14.3999996f, 16.5f,
+                 -15.3999996f, -2.0f, -18.5f, 94.5999985f},
+                0.0f, 0),
+         934259520.0f},
+        // The smallest remainder, about 0.025, has floats 2^-32 apart, but the
+        // totals near 5.7e8 lie 2^-23 apart: the bands leave a few totals
+        // between their ends, and the search runs over those.
+        {"tenths beside 5.7e8 and -1.1e6: the smallest remainder found among the totals",
+         padded({-1.10000002f, -8.60000038f, -18.5f, -6.69999981f, 2.29999995f, -99.6999969f,
+                 -1136581.12f, -2.0f, -95.9000015f, 16.2999992f, 573434240.0f, -15.3999996f,
+                 18.3999996f, 2.5999999f, 0.699999988f, 1.39999998f, 36.7000008f, 94.5999985f,
+                 4.30000019f, -14.3999996f, 5.80000019f, 4.19999981f},
+                0.0f, 0),
+         572297600.0f},
         // --- infinities ---
         {"-inf in the finite region: remainder +inf, never accepted",
          padded({-kInf, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 1.0f, 2), 17.5f},

@@ -206,12 +206,28 @@ void SmallItemSplit::roundingsLeave(int32_t c, int coarsest, double *least,
     }
 }
 
+// A band wider than the unit (several rounding items) is cut too, to what
+// the roundings leave on the coarsest spacing of any sum, coarsestSpacing
+// (sumLimit): the same g for every s, so both ends rise with s as the
+// queries need (two sums a unit apart, at least 4 ulp(M), give additions
+// of the same g more than an ulp apart, which the outward step cannot
+// undo).  Tenths beside 5.7e8 and -1.1e6: the tenths add exactly while the
+// running totals stay near the -1.1e6, and only the last addition, of the
+// 5.7e8, rounds them, by at most 2^-24 each, where the band allows 2^-21 for
+// each of five.
 void SmallItemSplit::cutToRoundings(double s, int32_t c, double *low, double *high) const
 {
+    double least, greatest;
     if (!bandNarrows(c)) {
+        if (comboBand(c) == 0.0) {
+            return;
+        }
+        roundingsLeave(c, std::ilogb(coarsestSpacing(sumLimit)), &least, &greatest);
+        const double exact = s + exactSum(c);
+        *low = std::fmax(*low, addedOutward(exact, least, -INFINITY));
+        *high = std::fmin(*high, addedOutward(exact, greatest, INFINITY));
         return;
     }
-    double least, greatest;
     roundingsLeave(c, std::ilogb(coarsestSpacing(s)), &least, &greatest);
     // The multiple of 2^(b-52) that T has, from the nearer end of the band
     // to zero, when the band keeps to one side of it.

@@ -51,12 +51,20 @@ struct SplitQueries {
     double listCeiling[kSplitLists];  // the largest ceiling of the list's parts
     int8_t listState[kSplitLists];    // 0: not filled yet; 1: filled; -1: no word fits
     int32_t fitCount;                 // see listHighCount
+    // The search from the end asks for the smallest remainder up to ever
+    // earlier words: the upper end of each part's largest total found for
+    // the words up to boundsEnd bounds its totals for any earlier end (a
+    // part with none: -inf; +inf: not asked yet).  On tenths beside 5.7e8
+    // most of the 32 parts' totals then lie below one that part 0 reaches
+    // again, and each would search the others on its own.
+    double partHigh[kSplitCombos];
+    uint32_t boundsEnd;
 
     SplitQueries(const SmallItemSplit *s, FiniteItems *o, RunView *r, int32_t lowCount,
                  int32_t highCount, double t)
         : split(s), others(o), runs(r), minCount(lowCount), maxCount(highCount), target(t),
           undecided(false), decidedCeiling(t), lists(), listCeiling(), listState(),
-          fitCount(o->count)
+          fitCount(o->count), partHigh(), boundsEnd(0)
     {
         for (int32_t j = 0; j < kSplitLists; ++j) {
             listCeiling[j] = -INFINITY;
@@ -201,6 +209,9 @@ struct SplitQueries {
     // candidates' lower ends and the largest of their upper ends); then a
     // few queries find it among the floats between.
     bool smallestRemainder(uint32_t hi, float *rounded);
+    // The same where the bands leave fewer totals than floats to search.
+    bool totalsBetween(uint32_t hi, double lowest, double highest, const float *leastFloat,
+                       float *rounded);
     bool find(uint32_t lo, uint32_t hi, double lowTotal, double highTotal, bool forward,
               uint32_t *word)
     {
