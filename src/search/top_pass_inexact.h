@@ -111,14 +111,19 @@ struct InexactTopQuery : TopQuery {
     // straddles a rounding, low down nearly none.
     int32_t nodeHits[2][kGridLevels] = {};
     int32_t nodeMisses[2][kGridLevels] = {};
-    // The top stretches of the sorted low list whose neighbouring running
+    // The stretches of the sorted low list whose neighbouring running
     // totals lie less than half of a floor apart (findSegments): up to
-    // kTopSegments of them, from the top down, the k-th from rank
+    // kTopSegments of them, from rank segmentTop down, the k-th from rank
     // segmentStart[k] to the rank below the one before it, with its widest
     // gap (0: one running total); and the rank below the lowest of them
     // (-1: none).  Worked out for coversHighPart when the floor changes.
     // Beside items of 1e16 the low totals that hold one of them come in
     // runs of one value each, two apart: each run is a stretch of its own.
+    // segmentTop is the list's top rank until a high part needs stretches
+    // lower down than the kept ones reach (moveWindow): beside three
+    // -1e17, a -2e17 and two -1.1e9 under tenths, the parts holding two
+    // items of 1e17 reach their cut-off only from the low totals near
+    // -2e17, which lie below more than kTopSegments stretches of tenths.
     static constexpr int32_t kTopSegments = 32;
     double floorOf = 0.0;  // the smallest and largest listed magnitudes
     double ceilingOf = 0.0;  // they were worked out for (prepareSegments)
@@ -126,6 +131,7 @@ struct InexactTopQuery : TopQuery {
     double farFloor = 0.0;
     int32_t segmentCount = 0;
     int32_t segmentBelow = -1;
+    int32_t segmentTop = kLowWords - 1;  // (the tables have kLowBits bits)
     int32_t segmentStart[kTopSegments] = {};
     double segmentGap[kTopSegments] = {};
     int32_t windowFrom = 0;  // the last high part's stretches (see coversHighPart)
@@ -134,14 +140,23 @@ struct InexactTopQuery : TopQuery {
     double segmentLow(const LowTables &t, int32_t k) const { return t.sorted[segmentStart[k]]; }
     double segmentHigh(const LowTables &t, int32_t k) const
     {
-        return t.sorted[k == 0 ? (1 << t.bits) - 1 : segmentStart[k - 1] - 1];
+        return t.sorted[k == 0 ? segmentTop : segmentStart[k - 1] - 1];
     }
+    // Whether the stretches kept start at the list's top rank: else a
+    // part or node is taken only where the rank just above them puts its
+    // lowest total over the ceiling (literal totals do not decrease along
+    // the sorted list, so every rank above does too).
+    bool stretchesFromTop(const LowTables &t) const { return segmentTop == (1 << t.bits) - 1; }
 
     // The stretches (top_pass_stretches.cpp): found for a floor of gaps,
     // and kept for the list as it is; a high part taken from their ends.
     void findSegments(const LowTables &t, double gapFloor);
     bool prepareSegments();
     SUBSETPICK_NOINLINE void refindSegments(double nearest, double farthest);
+    void formSegments();
+    bool stretchesReach(const LiteralTest<false> &reachesCut,
+                        const LiteralTest<true> &passesCeiling, int32_t *from, int32_t *to);
+    SUBSETPICK_NOINLINE bool moveWindow(const LiteralTest<true> &passesCeiling);
     bool stretchesApply(int32_t open, int32_t chosen);
     SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen, double sum);
 
@@ -236,13 +251,12 @@ struct InexactTopQuery : TopQuery {
                           double totalHigh, double bottom, double top) const
     {
         const LowTables &t = *fi->low;
-        const int32_t last = (1 << t.bits) - 1;
         const double gap = segmentGap[s];
         // (The callers take the part only where `bottom` and `top` are
         // listed, so where the listed totals share one floor, it is theirs.)
         const double gapFloor = nearFloor == farFloor ? nearFloor : gapsFloor(bottom, top);
-        const double low = std::fabs(t.sorted[segmentStart[s]]);
-        const double high = std::fabs(t.sorted[s == 0 ? last : segmentStart[s - 1] - 1]);
+        const double low = std::fabs(segmentLow(t, s));
+        const double high = std::fabs(segmentHigh(t, s));
         const double reach = low > high ? low : high;
         const int32_t topItem = highestBit(word);
         const double topMagnitude = std::fabs(fi->value[topItem]);
