@@ -132,6 +132,14 @@ struct InexactTopQuery : TopQuery {
     int32_t segmentCount = 0;
     int32_t segmentBelow = -1;
     int32_t segmentTop = kLowWords - 1;  // (the tables have kLowBits bits)
+    // The moves of segmentTop, and the parts taken from stretches not at
+    // the top: where each part needs a window of its own (halves and
+    // integers, whose parts' ranges move along the low list by units),
+    // the moves cost more than the parts they take, and after a few the
+    // stretches go back to the top for good.
+    static constexpr int32_t kFreeMoves = 8;
+    int32_t windowMoves = 0;
+    int32_t movedHits = 0;
     int32_t segmentStart[kTopSegments] = {};
     double segmentGap[kTopSegments] = {};
     int32_t windowFrom = 0;  // the last high part's stretches (see coversHighPart)

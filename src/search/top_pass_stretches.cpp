@@ -72,17 +72,21 @@ inline bool InexactTopQuery::stretchesReach(const LiteralTest<false> &reachesCut
 // rank whose literal total may lie under the ceiling, when they start
 // elsewhere: false when they start there already.  (Where the list's
 // extremes hold, the high parts next to each other in the walk share
-// their top items, and so the window.)
+// their top items, and so the window.)  Once the moves have taken too
+// few parts for their cost, back to the top rank instead.
 bool InexactTopQuery::moveWindow(const LiteralTest<true> &passesCeiling)
 {
     const LowTables &t = *fi->low;
-    const int32_t top =
-        firstPassing(WholeList{&t}, 0, 1 << t.bits,
-                     [&passesCeiling](double x) { return passesCeiling.side(x) > 0; }) -
-        1;
+    int32_t top = (1 << t.bits) - 1;
+    if (windowMoves <= kFreeMoves + movedHits / 16) {
+        top = firstPassing(WholeList{&t}, 0, 1 << t.bits,
+                           [&passesCeiling](double x) { return passesCeiling.side(x) > 0; }) -
+              1;
+    }
     if (top < 0 || top == segmentTop) {
         return false;
     }
+    ++windowMoves;
     segmentTop = top;
     formSegments();
     return true;
@@ -183,6 +187,7 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
         }
     }
     markHeld(held, word);
+    movedHits += stretchesFromTop(t) ? 0 : 1;
     ++partHits[q.count == q.capacity ? 1 : 0];
     return true;
 }
