@@ -121,9 +121,11 @@ struct InexactTopQuery : TopQuery {
     // runs of one value each, two apart: each run is a stretch of its own.
     // segmentTop is the list's top rank until a high part needs stretches
     // lower down than the kept ones reach (moveWindow): beside three
-    // -1e17, a -2e17 and two -1.1e9 under tenths, the parts holding two
-    // items of 1e17 reach their cut-off only from the low totals near
-    // -2e17, which lie below more than kTopSegments stretches of tenths.
+    // -1e17, a -2e17 and two -1.1e9 under tenths, while the list holds 0,
+    // -16 and -1.1e9 (whose floor leaves each low total of tenths a
+    // stretch of its own), the parts holding items of 1e17 reach the list
+    // only from the low totals near -1e17 or -2e17, below some 200
+    // stretches of tenths near 0, -1.1e9 and -2.2e9.
     static constexpr int32_t kTopSegments = 32;
     double floorOf = 0.0;  // the smallest and largest listed magnitudes
     double ceilingOf = 0.0;  // they were worked out for (prepareSegments)
