@@ -284,10 +284,79 @@ struct InexactTopQuery : TopQuery {
             partials += reach + added;
         }
         const double apart = (gap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000;
-        if (apart < gapFloor) {
+        if (apart < gapFloor || chainsApart(s, word) * (1.0 + 0x1p-20) + 0x1p-1000 < gapFloor) {
             return true;
         }
         return chainsOnGrid(s, word, apart, gapFloor, totalLow, totalHigh);
+    }
+
+    // A bound on two neighbouring chains' difference before the top item's
+    // addition, followed along the chains of the stretch's ends, between
+    // which every chain lies (each addition is monotone).  Where both ends'
+    // chains lie, before and after an addition of v, in one binade of one
+    // sign, every chain there is a multiple of its spacing u, and x + v
+    // rounds to x plus v rounded to a multiple of u, the same for every
+    // chain unless v is an odd multiple of u / 2 (a tie, rounded to even):
+    // the difference is kept exactly.  Otherwise each chain moves by at
+    // most half the spacing at the larger end's magnitude (the spacing
+    // rounding gives it is at least that of the exact sums), and the
+    // difference by at most that spacing.  Beside 2e17 and -2.5e16 over
+    // tenths the chains near -2.5e16 are 4 apart at most, their roundings
+    // to multiples of 4 are the same for every chain, and the top item's
+    // addition, near 1.755e17, meets every double of spacing 32; the
+    // bound above counts each of some twenty roundings on its own.
+    double chainsApart(int32_t s, uint32_t word) const
+    {
+        const LowTables &t = *fi->low;
+        double a = segmentLow(t, s);
+        double b = segmentHigh(t, s);
+        double apart = segmentGap[s];
+        const uint32_t high = word & ~((1u << t.bits) - 1u);
+        for (uint32_t h = high & ~(1u << highestBit(high)); h != 0; h &= h - 1u) {
+            const double v = fi->value[lowestBit(h)];
+            const double a2 = a + v;
+            const double b2 = b + v;
+            const double before = std::fmin(std::fabs(a), std::fabs(b));
+            const double least = std::fmin(std::fabs(a2), std::fabs(b2));
+            const double most = std::fmax(std::fabs(a2), std::fabs(b2));
+            const double binade = powerBelow(least);  // 2^E, or 0 below 2^-1000
+            const bool oneSign = (a > 0.0 && b > 0.0 && a2 > 0.0 && b2 > 0.0) ||
+                                 (a < 0.0 && b < 0.0 && a2 < 0.0 && b2 < 0.0);
+            bool kept = oneSign && binade > 0.0 && least > binade && most < 2.0 * binade &&
+                        before >= binade;
+            if (kept && std::fabs(v) < binade) {
+                // v / (u / 2), u = 2^(E - 52), exact (a power of two apart,
+                // and below 2^53): an odd multiple of u / 2 has its lowest
+                // bit there, so it lies below 2^E, and larger ones are
+                // multiples of u.
+                const double halves = v / (binade * 0x1p-53);
+                kept = !(halves == std::floor(halves) && std::floor(halves * 0.5) * 2.0 != halves);
+            }
+            if (!kept) {
+                // (Below 2^-1000 the spacing is at most 2^-1052.)
+                apart += std::fmax(powerBelow(most) * 0x1p-52, 0x1p-1052);
+            }
+            a = a2;
+            b = b2;
+        }
+        return apart;
+    }
+
+    // 2^e for 2^e <= m < 2^(e + 1), m >= 2^-1000; 0 for smaller m.
+    static double powerBelow(double m)
+    {
+        if (!(m >= 0x1p-1000)) {
+            return 0.0;
+        }
+        if (!(m < INFINITY)) {
+            return INFINITY;
+        }
+        uint64_t bits;
+        std::memcpy(&bits, &m, sizeof bits);
+        bits &= ~((uint64_t{1} << 52) - 1u);
+        double power;
+        std::memcpy(&power, &bits, sizeof power);
+        return power;
     }
 
     // Beside items of 1e16 over tenths the chains before the top item's
