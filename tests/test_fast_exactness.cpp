@@ -958,6 +958,17 @@ const std::vector<AgainstWalk> &rows()
           -0.7f, 1.00286e17f, 1.1f, -1.85f, 2.4f, -2.00572e17f, 0.9f, -2.6f, 1.6f, -1.00286e17f,
           0.8f, 0.0f},
          23.75f},
+        // Beside 2.0057e17 and two -2.5e16 under tenths the chains of a
+        // part's additions from the low totals near -2.5e16 are multiples
+        // of 4 that every tenth moves alike, and the top item's addition
+        // lands near 1.755e17, where the doubles are 32 apart: the parts'
+        // totals meet every double between their stretches' ends, though
+        // some twenty roundings of up to 2 each would not say so.
+        {"21 items, tenths beside 2.0057e17, two -2.5e16, -1e17 and -1.1e9: chains moved alike",
+         {-11.59f, -11.7f, -11.6f, 1.2f, 2.00572e17f, -2.50715e16f, -0.5f, -1.85f, 16.24f,
+          -2.50715e16f, 2.31f, -2.61f, -2.2f, -1.00286e17f, -4.8f, 5.12f, 2.2f, -1.0988588e9f,
+          6.65f, -3.41f, 17.01f, 0.0f},
+         2.0055e17f},
         // At the lowered sizes -1.4, -0.5 and -0.3 are high items: the parts
         // without them come later in the walk and reach totals not listed yet.
         {"negative tenths above the low table beside 2.0007e16: later parts with larger totals",

@@ -111,14 +111,21 @@ struct InexactTopQuery : TopQuery {
     // straddles a rounding, low down nearly none.
     int32_t nodeHits[2][kGridLevels] = {};
     int32_t nodeMisses[2][kGridLevels] = {};
-    // The top stretches of the sorted low list whose neighbouring running
+    // The stretches of the sorted low list whose neighbouring running
     // totals lie less than half of a floor apart (findSegments): up to
-    // kTopSegments of them, from the top down, the k-th from rank
+    // kTopSegments of them, from rank segmentTop down, the k-th from rank
     // segmentStart[k] to the rank below the one before it, with its widest
     // gap (0: one running total); and the rank below the lowest of them
     // (-1: none).  Worked out for coversHighPart when the floor changes.
     // Beside items of 1e16 the low totals that hold one of them come in
     // runs of one value each, two apart: each run is a stretch of its own.
+    // segmentTop is the list's top rank until a high part needs stretches
+    // lower down than the kept ones reach (moveWindow): beside three
+    // -1e17, a -2e17 and two -1.1e9 under tenths, while the list holds 0,
+    // -16 and -1.1e9 (whose floor leaves each low total of tenths a
+    // stretch of its own), the parts holding items of 1e17 reach the list
+    // only from the low totals near -1e17 or -2e17, below some 200
+    // stretches of tenths near 0, -1.1e9 and -2.2e9.
     static constexpr int32_t kTopSegments = 32;
     double floorOf = 0.0;  // the smallest and largest listed magnitudes
     double ceilingOf = 0.0;  // they were worked out for (prepareSegments)
@@ -126,6 +133,15 @@ struct InexactTopQuery : TopQuery {
     double farFloor = 0.0;
     int32_t segmentCount = 0;
     int32_t segmentBelow = -1;
+    int32_t segmentTop = kLowWords - 1;  // (the tables have kLowBits bits)
+    // The moves of segmentTop, and the parts taken from stretches not at
+    // the top: where each part needs a window of its own (halves and
+    // integers, whose parts' ranges move along the low list by units),
+    // the moves cost more than the parts they take, and after a few the
+    // stretches go back to the top for good.
+    static constexpr int32_t kFreeMoves = 8;
+    int32_t windowMoves = 0;
+    int32_t movedHits = 0;
     int32_t segmentStart[kTopSegments] = {};
     double segmentGap[kTopSegments] = {};
     int32_t windowFrom = 0;  // the last high part's stretches (see coversHighPart)
@@ -134,14 +150,23 @@ struct InexactTopQuery : TopQuery {
     double segmentLow(const LowTables &t, int32_t k) const { return t.sorted[segmentStart[k]]; }
     double segmentHigh(const LowTables &t, int32_t k) const
     {
-        return t.sorted[k == 0 ? (1 << t.bits) - 1 : segmentStart[k - 1] - 1];
+        return t.sorted[k == 0 ? segmentTop : segmentStart[k - 1] - 1];
     }
+    // Whether the stretches kept start at the list's top rank: else a
+    // part or node is taken only where the rank just above them puts its
+    // lowest total over the ceiling (literal totals do not decrease along
+    // the sorted list, so every rank above does too).
+    bool stretchesFromTop(const LowTables &t) const { return segmentTop == (1 << t.bits) - 1; }
 
     // The stretches (top_pass_stretches.cpp): found for a floor of gaps,
     // and kept for the list as it is; a high part taken from their ends.
     void findSegments(const LowTables &t, double gapFloor);
     bool prepareSegments();
     SUBSETPICK_NOINLINE void refindSegments(double nearest, double farthest);
+    void formSegments();
+    bool stretchesReach(const LiteralTest<false> &reachesCut,
+                        const LiteralTest<true> &passesCeiling, int32_t *from, int32_t *to);
+    SUBSETPICK_NOINLINE bool moveWindow(const LiteralTest<true> &passesCeiling);
     bool stretchesApply(int32_t open, int32_t chosen);
     SUBSETPICK_NOINLINE bool coversHighPart(uint32_t word, int32_t chosen, double sum);
 
@@ -236,13 +261,12 @@ struct InexactTopQuery : TopQuery {
                           double totalHigh, double bottom, double top) const
     {
         const LowTables &t = *fi->low;
-        const int32_t last = (1 << t.bits) - 1;
         const double gap = segmentGap[s];
         // (The callers take the part only where `bottom` and `top` are
         // listed, so where the listed totals share one floor, it is theirs.)
         const double gapFloor = nearFloor == farFloor ? nearFloor : gapsFloor(bottom, top);
-        const double low = std::fabs(t.sorted[segmentStart[s]]);
-        const double high = std::fabs(t.sorted[s == 0 ? last : segmentStart[s - 1] - 1]);
+        const double low = std::fabs(segmentLow(t, s));
+        const double high = std::fabs(segmentHigh(t, s));
         const double reach = low > high ? low : high;
         const int32_t topItem = highestBit(word);
         const double topMagnitude = std::fabs(fi->value[topItem]);
@@ -260,10 +284,79 @@ struct InexactTopQuery : TopQuery {
             partials += reach + added;
         }
         const double apart = (gap + partials * 0x1p-52) * (1.0 + 0x1p-20) + 0x1p-1000;
-        if (apart < gapFloor) {
+        if (apart < gapFloor || chainsApart(s, word) * (1.0 + 0x1p-20) + 0x1p-1000 < gapFloor) {
             return true;
         }
         return chainsOnGrid(s, word, apart, gapFloor, totalLow, totalHigh);
+    }
+
+    // A bound on two neighbouring chains' difference before the top item's
+    // addition, followed along the chains of the stretch's ends, between
+    // which every chain lies (each addition is monotone).  Where both ends'
+    // chains lie, before and after an addition of v, in one binade of one
+    // sign, every chain there is a multiple of its spacing u, and x + v
+    // rounds to x plus v rounded to a multiple of u, the same for every
+    // chain unless v is an odd multiple of u / 2 (a tie, rounded to even):
+    // the difference is kept exactly.  Otherwise each chain moves by at
+    // most half the spacing at the larger end's magnitude (the spacing
+    // rounding gives it is at least that of the exact sums), and the
+    // difference by at most that spacing.  Beside 2e17 and -2.5e16 over
+    // tenths the chains near -2.5e16 are 4 apart at most, their roundings
+    // to multiples of 4 are the same for every chain, and the top item's
+    // addition, near 1.755e17, meets every double of spacing 32; the
+    // bound above counts each of some twenty roundings on its own.
+    double chainsApart(int32_t s, uint32_t word) const
+    {
+        const LowTables &t = *fi->low;
+        double a = segmentLow(t, s);
+        double b = segmentHigh(t, s);
+        double apart = segmentGap[s];
+        const uint32_t high = word & ~((1u << t.bits) - 1u);
+        for (uint32_t h = high & ~(1u << highestBit(high)); h != 0; h &= h - 1u) {
+            const double v = fi->value[lowestBit(h)];
+            const double a2 = a + v;
+            const double b2 = b + v;
+            const double before = std::fmin(std::fabs(a), std::fabs(b));
+            const double least = std::fmin(std::fabs(a2), std::fabs(b2));
+            const double most = std::fmax(std::fabs(a2), std::fabs(b2));
+            const double binade = powerBelow(least);  // 2^E, or 0 below 2^-1000
+            const bool oneSign = (a > 0.0 && b > 0.0 && a2 > 0.0 && b2 > 0.0) ||
+                                 (a < 0.0 && b < 0.0 && a2 < 0.0 && b2 < 0.0);
+            bool kept = oneSign && binade > 0.0 && least > binade && most < 2.0 * binade &&
+                        before >= binade;
+            if (kept && std::fabs(v) < binade) {
+                // v / (u / 2), u = 2^(E - 52), exact (a power of two apart,
+                // and below 2^53): an odd multiple of u / 2 has its lowest
+                // bit there, so it lies below 2^E, and larger ones are
+                // multiples of u.
+                const double halves = v / (binade * 0x1p-53);
+                kept = !(halves == std::floor(halves) && std::floor(halves * 0.5) * 2.0 != halves);
+            }
+            if (!kept) {
+                // (Below 2^-1000 the spacing is at most 2^-1052.)
+                apart += std::fmax(powerBelow(most) * 0x1p-52, 0x1p-1052);
+            }
+            a = a2;
+            b = b2;
+        }
+        return apart;
+    }
+
+    // 2^e for 2^e <= m < 2^(e + 1), m >= 2^-1000; 0 for smaller m.
+    static double powerBelow(double m)
+    {
+        if (!(m >= 0x1p-1000)) {
+            return 0.0;
+        }
+        if (!(m < INFINITY)) {
+            return INFINITY;
+        }
+        uint64_t bits;
+        std::memcpy(&bits, &m, sizeof bits);
+        bits &= ~((uint64_t{1} << 52) - 1u);
+        double power;
+        std::memcpy(&power, &bits, sizeof power);
+        return power;
     }
 
     // Beside items of 1e16 over tenths the chains before the top item's

@@ -9,11 +9,10 @@ namespace subsetpick_detail {
 
 inline void InexactTopQuery::findSegments(const LowTables &t, double gapFloor)
 {
-    const int32_t last = (1 << t.bits) - 1;
     segmentCount = 0;
     windowFrom = 0;
     windowTo = 0;
-    int32_t r = last;
+    int32_t r = segmentTop;
     while (r >= 0 && segmentCount < kTopSegments) {
         double gap = 0.0;
         while (r > 0 && t.sorted[r] - t.sorted[r - 1] < 0.5 * gapFloor) {
@@ -26,6 +25,71 @@ inline void InexactTopQuery::findSegments(const LowTables &t, double gapFloor)
         --r;
     }
     segmentBelow = r;
+}
+
+// The stretches [from, to) whose literal totals may reach from the
+// cut-off to the ceiling; false when the ranks outside the stretches kept
+// may reach there too.
+inline bool InexactTopQuery::stretchesReach(const LiteralTest<false> &reachesCut,
+                                            const LiteralTest<true> &passesCeiling,
+                                            int32_t *fromOut, int32_t *toOut)
+{
+    // Those above `from` lie above the ceiling when the one just above it
+    // does, and those from `to` on under the cut-off when `to` does.
+    // Tried first where the last high part's were, which the parts next
+    // to each other in the walk, apart by tenths, nearly always share.
+    const LowTables &t = *fi->low;
+    int32_t from = windowFrom;
+    if (from > 0 && !(passesCeiling.side(segmentLow(t, from - 1)) > 0)) {
+        from = 0;
+    }
+    while (from < segmentCount && passesCeiling.side(segmentLow(t, from)) > 0) {
+        ++from;
+    }
+    int32_t to = windowTo;
+    if (to >= from && to < segmentCount && reachesCut.side(segmentHigh(t, to)) < 0) {
+        if (to > from && reachesCut.side(segmentHigh(t, to - 1)) < 0) {
+            --to;
+        }
+    } else {
+        to = from;
+        while (to < segmentCount && !(reachesCut.side(segmentHigh(t, to)) < 0)) {
+            ++to;
+        }
+    }
+    windowFrom = from;
+    windowTo = to;
+    *fromOut = from;
+    *toOut = to;
+    // The rank below the lowest stretch must lie under the cut-off, as
+    // all ranks below it then do, and the rank above the highest over the
+    // ceiling, as all ranks above it then do.
+    return !(to == segmentCount && segmentBelow >= 0 && reachesCut(t.sorted[segmentBelow])) &&
+           (from > 0 || stretchesFromTop(t) || passesCeiling(t.sorted[segmentTop + 1]));
+}
+
+// The stretches moved down (or up) to start at the high part's highest
+// rank whose literal total may lie under the ceiling, when they start
+// elsewhere: false when they start there already.  (Where the list's
+// extremes hold, the high parts next to each other in the walk share
+// their top items, and so the window.)  Once the moves have taken too
+// few parts for their cost, back to the top rank instead.
+bool InexactTopQuery::moveWindow(const LiteralTest<true> &passesCeiling)
+{
+    const LowTables &t = *fi->low;
+    int32_t top = (1 << t.bits) - 1;
+    if (windowMoves <= kFreeMoves + movedHits / 16) {
+        top = firstPassing(WholeList{&t}, 0, 1 << t.bits,
+                           [&passesCeiling](double x) { return passesCeiling.side(x) > 0; }) -
+              1;
+    }
+    if (top < 0 || top == segmentTop) {
+        return false;
+    }
+    ++windowMoves;
+    segmentTop = top;
+    formSegments();
+    return true;
 }
 
 // A high part whose literal totals move by less than one step of the
@@ -60,35 +124,9 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
     const HighPart hp(*fi, word, t.bits, sum);
     const LiteralTest<false> reachesCut(hp, cutOff);
     const LiteralTest<true> passesCeiling(hp, q.ceiling);
-    // The stretches [from, to) whose literal totals may reach from the
-    // cut-off to the ceiling: those above `from` lie above the ceiling
-    // when the one just above it does, and those from `to` on under the
-    // cut-off when `to` does.  Tried first where the last high part's
-    // were, which the parts next to each other in the walk, apart by
-    // tenths, nearly always share.
-    int32_t from = windowFrom;
-    if (from > 0 && !(passesCeiling.side(segmentLow(t, from - 1)) > 0)) {
-        from = 0;
-    }
-    while (from < segmentCount && passesCeiling.side(segmentLow(t, from)) > 0) {
-        ++from;
-    }
-    int32_t to = windowTo;
-    if (to >= from && to < segmentCount && reachesCut.side(segmentHigh(t, to)) < 0) {
-        if (to > from && reachesCut.side(segmentHigh(t, to - 1)) < 0) {
-            --to;
-        }
-    } else {
-        to = from;
-        while (to < segmentCount && !(reachesCut.side(segmentHigh(t, to)) < 0)) {
-            ++to;
-        }
-    }
-    windowFrom = from;
-    windowTo = to;
-    // The rank below the lowest stretch must lie under the cut-off, as
-    // all ranks below it then do.
-    if (to == segmentCount && segmentBelow >= 0 && reachesCut(t.sorted[segmentBelow])) {
+    int32_t from, to;
+    if (!stretchesReach(reachesCut, passesCeiling, &from, &to) &&
+        !(moveWindow(passesCeiling) && stretchesReach(reachesCut, passesCeiling, &from, &to))) {
         return missedPart();
     }
     uint32_t held = 0;  // bit i: the part holds entry i's total
@@ -149,6 +187,7 @@ bool InexactTopQuery::coversHighPart(uint32_t word, int32_t chosen, double sum)
         }
     }
     markHeld(held, word);
+    movedHits += stretchesFromTop(t) ? 0 : 1;
     ++partHits[q.count == q.capacity ? 1 : 0];
     return true;
 }
@@ -198,10 +237,15 @@ void InexactTopQuery::refindSegments(double nearest, double farthest)
     if (!(nearGaps == nearFloor && farGaps == farFloor)) {
         nearFloor = nearGaps;
         farFloor = farGaps;
-        findSegments(*fi->low, nearGaps);
-        if (segmentBelow >= 0 && farGaps > nearGaps) {
-            findSegments(*fi->low, farGaps);
-        }
+        formSegments();
+    }
+}
+
+inline void InexactTopQuery::formSegments()
+{
+    findSegments(*fi->low, nearFloor);
+    if (segmentBelow >= 0 && farFloor > nearFloor) {
+        findSegments(*fi->low, farFloor);
     }
 }
 
@@ -254,6 +298,13 @@ bool InexactTopQuery::coversNodeByStretches(int32_t k, uint32_t word, int32_t ch
     const LiteralTest<false> reachesCut(hp, cutOff);
     const LiteralTest<true> passesCeiling(hp, q.ceiling);
     const uint32_t above = word | ((1u << open) - 1u);
+    if (!stretchesFromTop(t)) {
+        double lowEnd, highEnd;
+        openEnds(t.sorted[segmentTop + 1], t.sorted[segmentTop + 1], k, &lowEnd, &highEnd);
+        if (!passesCeiling(lowEnd)) {
+            return missedNode(open - t.bits);
+        }
+    }
     uint32_t held = 0;
     int32_t first = 0;
     int32_t s = 0;
