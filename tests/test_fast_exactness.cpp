@@ -392,6 +392,28 @@ const std::vector<AgainstWalk> &rows()
                  13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
                 0.0f, 0),
          286.853f},
+        // Below 256 the chains leave 0 of -2.1e-14 (a word whose negative
+        // items pass -256 before it) or a whole spacing of the totals
+        // there: the list fills with s and s less that spacing, and its
+        // least total lies in the band of s.  The split is tried only
+        // once the early stop has missed, and each word of such a sum
+        // is decided by its literal total.
+        {"-2.1e-14 beside 7.9 among halves below 256: s or a spacing below it",
+         padded({-88.5f, -86.0f, -49.0f, -38.0f, -2.10751301e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
+                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
+                0.0f, 0),
+         240.25f},
+        {"-2.1e-14 beside 7.9 among halves, a target off the halves: the same band",
+         padded({-88.5f, -86.0f, -49.0f, -38.0f, -2.10751301e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
+                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
+                0.0f, 0),
+         200.3f},
+        // -4e-14: the chains leave up to a whole spacing of it near 287.
+        {"-4e-14 beside 7.9 among halves: up to a spacing below the sums near the target",
+         padded({-88.5f, -86.0f, -49.0f, -38.0f, -3.99999993e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
+                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
+                0.0f, 0),
+         286.853f},
         {"three small items of both signs among halves: eight parts in bands",
          padded({-39.0f, 18.0f, 37.0f, 3.0e-9f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f,
                  -2.0e-8f, 51.0f, 1.0e-10f, 4.0f, 42.0f, 40.0f, 73.0f, -76.0f, 66.0f, 68.0f, 60.0f,

@@ -368,12 +368,18 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
     // On a coarse grid the bounds fall on sums of the others and exact
     // items, s + exactSum(d): a band holding one of those points from
     // below would leave such queries undecided.  Unless the caller has no
-    // split else, as for the target below, and two or more of the items
-    // may round: there (a -6.5e-13 beside 2.8e-12, 1.1e-10 and 9.5e-6
-    // among signed cents) the view's own bounds fail as well and it walks
-    // nearly every high part, while the words of the others that have such
-    // a sum are few and each is decided by its literal total.  One lone
-    // tiny item (-1.5e-13 among integers) the view as it is decides quickly.
+    // split else, as for the target below: there (a -6.5e-13 beside
+    // 2.8e-12, 1.1e-10 and 9.5e-6 among signed cents) the view's own bounds
+    // fail as well and it walks nearly every high part, while the words of
+    // the others that have such a sum are few and each is decided by its
+    // literal total.  So too for one item that may round when the band of
+    // the sums near the target holds such a point (-2.1e-14 beside halves
+    // and 7.9 below 256, where the chains leave 0 or a whole spacing of
+    // it): the list fills with totals s and s less that spacing, its least
+    // total falls inside the band of s, and the view opens nearly every
+    // high part to compare with it.  Only after the view's early stop has
+    // missed is such a split tried (searchView), so a lone tiny item that
+    // the view decides quickly (-1.5e-13 among integers) stays with it.
     for (int32_t c = 1; c < combos && coarse && !targetInBand; ++c) {
         if (split->comboBand(c) == 0.0) {
             continue;
@@ -404,7 +410,7 @@ static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bo
         if (bandHoldsPoint(*split, combos, low, high) &&
             (bitCount(split->rounding) != 1 ||
              bandHoldsPointNearTarget(*split, combos, c, view.target))) {
-            *boundInside = bitCount(split->rounding) >= 2;
+            *boundInside = true;
             return false;
         }
     }

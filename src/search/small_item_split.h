@@ -202,8 +202,9 @@ uint32_t splitPositions(const int32_t *order, int32_t count, int32_t *positions)
 // `positions` (exact).  False when none of the arguments above holds for
 // them.  With one item, carried whole and by binade are tried first: their
 // totals are exact, so no query is ever undecided.  `targetInBand`: a
-// banded split may have the target, or (with two or more items that may
-// round) one of the others' points, inside a band (its queries are then
+// banded split may have the target, or one of the others' points (with
+// one item that may round, only in the band of a sum near the target),
+// inside a band (its queries are then
 // undecided wherever a word of the others has that sum); *boundInside is
 // set when the split was refused for that alone.
 bool prepareSmallItemSplit(const FiniteItems &view, const int32_t *positions, int32_t count,
