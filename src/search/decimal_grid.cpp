@@ -162,27 +162,48 @@ void levelPlaces(const FiniteItems &fi, uint32_t skip, double margin, int32_t pl
 // errors the level's bounds hold (itemError).  Each n is an integer (a
 // double, so fmod is exact); items of `skip` are left out, as from the
 // bounds.  The same of the items above each level only tells
-// gridMayExclude where to ask.
-uint64_t sumResidues(const FiniteItems &fi, uint32_t skip, int32_t from, int32_t to, double step)
+// gridMayExclude where to ask.  `reached` with item k's residue added.
+uint64_t withResidue(const FiniteItems &fi, uint32_t skip, int32_t k, double step,
+                     uint64_t reached)
 {
-    uint64_t reached = 1u;  // the empty sum is 0
-    for (int32_t k = from; k < to && reached != kEveryResidue; ++k) {
-        if (((skip >> k) & 1u) != 0) {
-            continue;
-        }
-        double residue = std::fmod(std::nearbyint(fi.value[k] * step), double{kModulus});
-        residue = residue < 0.0 ? residue + kModulus : residue;
-        reached |= rotateResidues(reached, static_cast<uint32_t>(residue));
+    if (((skip >> k) & 1u) != 0 || reached == kEveryResidue) {
+        return reached;
     }
-    return reached;
+    double residue = std::fmod(std::nearbyint(fi.value[k] * step), double{kModulus});
+    residue = residue < 0.0 ? residue + kModulus : residue;
+    return reached | rotateResidues(reached, static_cast<uint32_t>(residue));
 }
 
+// Level by level, one item more (or fewer above) while the places stay:
+// the tables are built often, and beside quarters the residues of many
+// levels never fill up, so that each level would go over all its items.
 void levelDigits(const FiniteItems &fi, uint32_t skip, LowTables *t)
 {
+    int32_t places = -1;
+    uint64_t reached = 0;
+    int32_t next = 0;  // the items below it are in `reached`
     for (int32_t open = t->bits; open <= fi.count; ++open) {
-        const double step = powerOfTen(t->gridPlaces[open - t->bits]);
-        t->gridDigits[open - t->bits] = sumResidues(fi, skip, 0, open, step);
-        t->gridDigitsAbove[open - t->bits] = sumResidues(fi, skip, open, fi.count, step);
+        if (t->gridPlaces[open - t->bits] != places) {
+            places = t->gridPlaces[open - t->bits];
+            reached = 1u;  // the empty sum is 0
+            next = 0;
+        }
+        for (; next < open; ++next) {
+            reached = withResidue(fi, skip, next, powerOfTen(places), reached);
+        }
+        t->gridDigits[open - t->bits] = reached;
+    }
+    places = -1;
+    for (int32_t open = fi.count; open >= t->bits; --open) {
+        if (t->gridPlaces[open - t->bits] != places) {
+            places = t->gridPlaces[open - t->bits];
+            reached = 1u;
+            next = fi.count;  // the items from it up are in `reached`
+        }
+        for (; next > open; --next) {
+            reached = withResidue(fi, skip, next - 1, powerOfTen(places), reached);
+        }
+        t->gridDigitsAbove[open - t->bits] = reached;
     }
 }
 
