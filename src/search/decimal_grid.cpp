@@ -51,6 +51,10 @@ double powerOfTen(int32_t d)
 // every digit.  A residue of an integer sum is that of its terms' sum.
 constexpr int32_t kModulus = 50;
 constexpr uint64_t kEveryResidue = (uint64_t{1} << kModulus) - 1u;
+// Asked of ranges of fewer than ten multiples only: on wider ones (halves
+// beside 7.9 in tenths) the open sums reach some residue of nearly every
+// node's range, and the test would only cost.
+constexpr int32_t kWantedMultiples = 10;
 
 // `bits` (residues) turned on by d: bit j to j + d modulo 50.  (Bits
 // shifted past 64 would land at 50 or above, which the mask drops.)
@@ -335,7 +339,8 @@ uint64_t gridDigitLevels(const LowTables &t, int32_t top, double low, double hig
             const double last =
                 std::floor((high - static_cast<double>(t.gridLow[top]) * t.gridUnit) * step);
             wanted = first <= last ? kEveryResidue : 0u;  // (none: the bounds alone decide)
-            if (first <= last && last - first < kModulus - 1.0 && std::fabs(first) < 0x1p52) {
+            if (first <= last && last - first < kWantedMultiples - 1.0 &&
+                std::fabs(first) < 0x1p52) {
                 wanted = residuesFrom(static_cast<int64_t>(first), static_cast<int64_t>(last));
             }
         }
@@ -418,11 +423,11 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, uint64_t levels, 
     if (first > last) {
         return true;
     }
-    // Fewer than fifty multiples: each one's residue must be one the open
-    // items' sums reach (a range of fifty or more holds every residue).
+    // Fewer than ten multiples (kWantedMultiples): each one's residue must
+    // be one the open items' sums reach.
     const uint64_t residues = t.gridDigits[level];
     if (((levels >> (32 + level)) & 1u) == 0 || residues == kEveryResidue ||
-        !(last - first < kModulus - 1.0) || !(std::fabs(first) < 0x1p52)) {
+        !(last - first < kWantedMultiples - 1.0) || !(std::fabs(first) < 0x1p52)) {
         return false;
     }
     return (residues & residuesFrom(static_cast<int64_t>(first), static_cast<int64_t>(last))) == 0;
