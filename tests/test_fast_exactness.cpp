@@ -1204,6 +1204,27 @@ const std::vector<AgainstWalk> &rows()
          padded({3.0f, 2.0f, 4.4f, -5.9f, 1.8f, 1.2f, 2.8f, -5.69f, 0.4f, 7.4f, 26.82f, -2.9f},
                 0.0f, 0),
          3.3127943f},
+        // Quarters of both signs and four prices: the quarters' cents end
+        // in 0 or 5, and with a price or two open every last digit is
+        // reached; modulo 25 the quarters vanish, and the open sums reach
+        // only the residues of the prices' subset sums (2.41 and 4.91 are
+        // 16, 85.85 is 10, 91.62 is 12).  Each row wants another residue.
+        {"quarters and four prices, target 313.045: residue 4, only the words with all four",
+         {-3.0f, 30.75f, 62.0f, -41.75f, 17.5f, 42.0f, 60.0f, 2.41f, -4.0f, 44.5f, 4.91f, 15.0f,
+          91.62f, -6.5f, 42.5f, 10.0f, -80.5f, 39.5f, 85.85f, 65.0f, 0.0f},
+         313.045f},
+        {"the same, target 300.032: residue 3, 91.62 with one of 2.41 and 4.91",
+         {-3.0f, 30.75f, 62.0f, -41.75f, 17.5f, 42.0f, 60.0f, 2.41f, -4.0f, 44.5f, 4.91f, 15.0f,
+          91.62f, -6.5f, 42.5f, 10.0f, -80.5f, 39.5f, 85.85f, 65.0f, 0.0f},
+         300.032f},
+        {"the same, target 251.2: no subset sum of the prices is 20 modulo 25, 251.19 is 19",
+         {-3.0f, 30.75f, 62.0f, -41.75f, 17.5f, 42.0f, 60.0f, 2.41f, -4.0f, 44.5f, 4.91f, 15.0f,
+          91.62f, -6.5f, 42.5f, 10.0f, -80.5f, 39.5f, 85.85f, 65.0f, 0.0f},
+         251.2f},
+        {"the same beside 7.3e-10 and -4.6e-11: the others' tables split off, modulo 25",
+         {-3.0f, 30.75f, 62.0f, -41.75f, 17.5f, 42.0f, 60.0f, 2.41f, -4.0f, 44.5f, 4.91f, 15.0f,
+          91.62f, -6.5f, 42.5f, 10.0f, -80.5f, 39.5f, 85.85f, 65.0f, 7.3e-10f, -4.6e-11f, 0.0f},
+         313.045f},
         // Without 7.4e-12 the tenths have few count vectors, with it too
         // many: each part of the split (7.4e-12 or not) asks the others'
         // vectors, each part with its own ceiling and count window.

@@ -1,6 +1,6 @@
 // The decimal grid of the totals (decimal_grid.h): the items' places and
-// errors, the bounds of each level's open items, the last digits their
-// multiples can end in, and the test of a node against a range.
+// errors, the bounds of each level's open items, the residues their
+// multiples can reach, and the test of a node against a range.
 #include "search/decimal_grid.h"
 
 #include "search/noinline.h"
@@ -42,6 +42,34 @@ double powerOfTen(int32_t d)
         scale *= 10.0;
     }
     return scale;
+}
+
+// Residues modulo 50, the last digit and more: 50 = 2 * 25, so a sum's
+// residue tells its last digit, and where most items are multiples of 25
+// steps (quarters in cents) their sums reach only 0 and 25, while modulo
+// 10 they end in 0 or 5 and, beside a price or two, the open sums end in
+// every digit.  A residue of an integer sum is that of its terms' sum.
+constexpr int32_t kModulus = 50;
+constexpr uint64_t kEveryResidue = (uint64_t{1} << kModulus) - 1u;
+// Asked of ranges of fewer than ten multiples only: on wider ones (halves
+// beside 7.9 in tenths) the open sums reach some residue of nearly every
+// node's range, and the test would only cost.
+constexpr int32_t kWantedMultiples = 10;
+
+// `bits` (residues) turned on by d: bit j to j + d modulo 50.  (Bits
+// shifted past 64 would land at 50 or above, which the mask drops.)
+uint64_t rotateResidues(uint64_t bits, uint32_t d)
+{
+    return d == 0 ? bits : ((bits << d) | (bits >> (kModulus - d))) & kEveryResidue;
+}
+
+// The residues of the multiples first..last, fewer than 50 of them: bit j
+// for j, running on from the first's, round past 49.
+uint64_t residuesFrom(int64_t first, int64_t last)
+{
+    const uint32_t digit = static_cast<uint32_t>(((first % kModulus) + kModulus) % kModulus);
+    const uint64_t count = static_cast<uint64_t>(last - first) + 1u;
+    return rotateResidues((uint64_t{1} << count) - 1u, digit);
 }
 
 }  // namespace
@@ -139,34 +167,53 @@ void levelPlaces(const FiniteItems &fi, uint32_t skip, double margin, int32_t pl
     }
 }
 
-// The last digits that sums of each level's open items' multiples n =
-// nearbyint(v * 10^d) reach, d the level's places: the same n whose errors
-// the level's bounds hold (itemError).  Each n is an integer (a double, so
-// fmod is exact) and a sum's last digit is that of its terms' digits'
-// sum; items of `skip` are left out, as from the bounds.  The same of the
-// items above each level only tells gridMayExclude where to ask.
-uint32_t sumDigits(const FiniteItems &fi, uint32_t skip, int32_t from, int32_t to, double step)
+// The residues (kModulus) that sums of each level's open items' multiples
+// n = nearbyint(v * 10^d) reach, d the level's places: the same n whose
+// errors the level's bounds hold (itemError).  Each n is an integer (a
+// double, so fmod is exact); items of `skip` are left out, as from the
+// bounds.  The same of the items above each level only tells
+// gridMayExclude where to ask.  `reached` with item k's residue added.
+uint64_t withResidue(const FiniteItems &fi, uint32_t skip, int32_t k, double step,
+                     uint64_t reached)
 {
-    uint32_t reached = 1u;  // the empty sum ends in 0
-    for (int32_t k = from; k < to && reached != 0x3FFu; ++k) {
-        if (((skip >> k) & 1u) != 0) {
-            continue;
-        }
-        double digit = std::fmod(std::nearbyint(fi.value[k] * step), 10.0);
-        digit = digit < 0.0 ? digit + 10.0 : digit;
-        const uint32_t d = static_cast<uint32_t>(digit);
-        reached = (reached | (reached << d) | (reached >> (10 - d))) & 0x3FFu;
+    if (((skip >> k) & 1u) != 0 || reached == kEveryResidue) {
+        return reached;
     }
-    return reached;
+    double residue = std::fmod(std::nearbyint(fi.value[k] * step), double{kModulus});
+    residue = residue < 0.0 ? residue + kModulus : residue;
+    return reached | rotateResidues(reached, static_cast<uint32_t>(residue));
 }
 
+// Level by level, one item more (or fewer above) while the places stay:
+// the tables are built often, and beside quarters the residues of many
+// levels never fill up, so that each level would go over all its items.
 void levelDigits(const FiniteItems &fi, uint32_t skip, LowTables *t)
 {
+    int32_t places = -1;
+    uint64_t reached = 0;
+    int32_t next = 0;  // the items below it are in `reached`
     for (int32_t open = t->bits; open <= fi.count; ++open) {
-        const double step = powerOfTen(t->gridPlaces[open - t->bits]);
-        t->gridDigits[open - t->bits] = static_cast<uint16_t>(sumDigits(fi, skip, 0, open, step));
-        t->gridDigitsAbove[open - t->bits] =
-            static_cast<uint16_t>(sumDigits(fi, skip, open, fi.count, step));
+        if (t->gridPlaces[open - t->bits] != places) {
+            places = t->gridPlaces[open - t->bits];
+            reached = 1u;  // the empty sum is 0
+            next = 0;
+        }
+        for (; next < open; ++next) {
+            reached = withResidue(fi, skip, next, powerOfTen(places), reached);
+        }
+        t->gridDigits[open - t->bits] = reached;
+    }
+    places = -1;
+    for (int32_t open = fi.count; open >= t->bits; --open) {
+        if (t->gridPlaces[open - t->bits] != places) {
+            places = t->gridPlaces[open - t->bits];
+            reached = 1u;
+            next = fi.count;  // the items from it up are in `reached`
+        }
+        for (; next > open; --next) {
+            reached = withResidue(fi, skip, next - 1, powerOfTen(places), reached);
+        }
+        t->gridDigitsAbove[open - t->bits] = reached;
     }
 }
 
@@ -284,10 +331,10 @@ uint64_t gridDigitLevels(const LowTables &t, int32_t top, double low, double hig
 {
     uint64_t levels = 0;
     int32_t wantedPlaces = -1;  // the places `wanted` was formed for
-    uint32_t wanted = 0;        // the multiples' digits (0x3FF: every one)
+    uint64_t wanted = 0;        // the multiples' residues (kEveryResidue: every one)
     for (int32_t level = top; level >= 0; --level) {
-        const uint32_t open = t.gridDigits[level];
-        if (open == 0x3FFu) {
+        const uint64_t open = t.gridDigits[level];
+        if (open == kEveryResidue) {
             continue;
         }
         if (t.gridPlaces[level] != wantedPlaces) {
@@ -297,27 +344,21 @@ uint64_t gridDigitLevels(const LowTables &t, int32_t top, double low, double hig
                 std::ceil((low - static_cast<double>(t.gridHigh[top]) * t.gridUnit) * step);
             const double last =
                 std::floor((high - static_cast<double>(t.gridLow[top]) * t.gridUnit) * step);
-            wanted = first <= last ? 0x3FFu : 0u;  // (none: the bounds alone decide)
-            if (first <= last && last - first < 9.0 && std::fabs(first) < 0x1p52) {
-                const int64_t from = static_cast<int64_t>(first);
-                const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
-                const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
-                wanted = ((1u << count) - 1u) << digit;
-                wanted = (wanted | (wanted >> 10)) & 0x3FFu;
+            wanted = first <= last ? kEveryResidue : 0u;  // (none: the bounds alone decide)
+            if (first <= last && last - first < kWantedMultiples - 1.0 &&
+                std::fabs(first) < 0x1p52) {
+                wanted = residuesFrom(static_cast<int64_t>(first), static_cast<int64_t>(last));
             }
         }
-        if (wanted == 0x3FFu || wanted == 0u) {
-            continue;  // every digit wanted: a node's test asks none either
+        if (wanted == kEveryResidue || wanted == 0u) {
+            continue;  // every residue wanted: a node's test asks none either
         }
-        // A chosen sum ending in c wants an open sum ending in w - c.
-        const uint32_t above = t.gridDigitsAbove[level];
-        for (uint32_t c = 0; c < 10; ++c) {
-            if (((above >> c) & 1u) == 0) {
-                continue;
-            }
-            const uint32_t shifted = ((wanted >> c) | (wanted << (10 - c))) & 0x3FFu;
-            if ((shifted & ~open) != 0) {
-                levels |= 1u << level;
+        // A chosen sum of residue c wants an open sum of residue w - c.
+        const uint64_t above = t.gridDigitsAbove[level];
+        for (uint32_t c = 0; c < kModulus; ++c) {
+            if (((above >> c) & 1u) != 0 &&
+                (rotateResidues(wanted, (kModulus - c) % kModulus) & ~open) != 0) {
+                levels |= uint64_t{1} << level;
                 break;
             }
         }
@@ -388,20 +429,14 @@ SUBSETPICK_NOINLINE bool gridExcludesRange(const LowTables &t, uint64_t levels, 
     if (first > last) {
         return true;
     }
-    // Fewer than ten multiples: each one's last digit must be one the open
-    // items' sums end in (a range of ten or more holds every digit).
-    const uint32_t digits = t.gridDigits[level];
-    if (((levels >> (32 + level)) & 1u) == 0 || digits == 0x3FFu || !(last - first < 9.0) ||
-        !(std::fabs(first) < 0x1p52)) {
+    // Fewer than ten multiples (kWantedMultiples): each one's residue must
+    // be one the open items' sums reach.
+    const uint64_t residues = t.gridDigits[level];
+    if (((levels >> (32 + level)) & 1u) == 0 || residues == kEveryResidue ||
+        !(last - first < kWantedMultiples - 1.0) || !(std::fabs(first) < 0x1p52)) {
         return false;
     }
-    // The multiples' digits run on from the first's, round past 9.
-    const int64_t from = static_cast<int64_t>(first);
-    const uint32_t digit = static_cast<uint32_t>(((from % 10) + 10) % 10);
-    const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(last) - from) + 1u;
-    uint32_t wanted = ((1u << count) - 1u) << digit;
-    wanted = (wanted | (wanted >> 10)) & 0x3FFu;
-    return (digits & wanted) == 0;
+    return (residues & residuesFrom(static_cast<int64_t>(first), static_cast<int64_t>(last))) == 0;
 }
 
 }  // namespace subsetpick_detail

@@ -53,7 +53,11 @@ void gridBounds(const FiniteItems &fi, LowTables *t);
 // item's, v = n / 10^d + e), and where a few items have more places than
 // the rest (two cents among tenths) those sums end in few digits, so a
 // range about 42.42 leaves out every node whose open items hold tenths
-// only, and the chosen ones no cents.
+// only, and the chosen ones no cents.  The digit is asked as the residue
+// modulo 50, which also tells it: quarters among prices in cents end in 0
+// or 5, so beside a price or two every digit is reached, but modulo 50 they
+// reach only 0 and 25, and the open sums only the prices' subset sums
+// beside them.
 // (The arithmetic is out of line, so that the frames of the walk that
 // inline the test stay as small as without it.)
 bool gridExcludesRange(const LowTables &t, uint64_t levels, int32_t open, uint32_t word,

@@ -60,10 +60,10 @@ struct LowTables {
     double gridScale;
     double gridUnit;
     uint16_t bucketStart[kBuckets + 1];
-    // For each level, the last decimal digits (bit j: j) of the sums of its
+    // For each level, the residues modulo 50 (bit j: j) of the sums of its
     // open items' multiples of the level's step (gridExcludes).
-    uint16_t gridDigits[kGridLevels];
-    uint16_t gridDigitsAbove[kGridLevels];  // the same of the items above them
+    uint64_t gridDigits[kGridLevels];
+    uint64_t gridDigitsAbove[kGridLevels];  // the same of the items above them
     int8_t gridLow[kGridLevels];
     int8_t gridHigh[kGridLevels];
     int8_t gridPlaces[kGridLevels];  // d of the level's step 10^-d (gridScale's d or fewer)

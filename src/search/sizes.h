@@ -203,7 +203,7 @@ static_assert(kDirectScan >= 1 && kTopScan >= 1, "a table node looks at one entr
 // 64-bit DLL (tests/test_small_stack.cpp, the Windows small-stack test).
 constexpr int64_t kStackPromise = 64 * 1024;
 constexpr int64_t kLowTablesBytes =
-    int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + kGridLevels * 7 + 80;
+    int64_t{kLowWords} * (8 + 2 + 2) + (int64_t{kBuckets} + 1) * 2 + kGridLevels * 19 + 80;
 constexpr int64_t kRestOfSearchBytes = 12 * 1024;
 static_assert(kLowTablesBytes + kRestOfSearchBytes <= kStackPromise,
               "the low tables and the search must fit the 64 KiB stack promise");
