@@ -43,7 +43,7 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
         // lose less than that pass costs, and where the first words come
         // late (2.5 to 4.3 search nodes for each high part kept shut, on
         // the signed tenths found slow) they finish.
-        passNodes = query.nodes + 12 * query.spared;
+        passNodes = query.nodes + 12 * query.spared + query.errorShut;
     } else {
         walkInexactPass(fi, end, q);
     }
