@@ -97,6 +97,13 @@ double knapsackReach(const FiniteItems &fi, int32_t open, double scale, bool up,
 // positive of them.  On the exact path those sums, signed sums of distinct
 // items, are exact; the errors' roundings are far inside the 2^-50 and
 // the 2^-40 of the slack.
+// Where the deviations' errors differ (3.8e-7 on -8.9, 2.4e-8 on 1.4),
+// their count bounds them poorly; their errors' sum bounds the value they
+// move as a knapsack does (knapsackReach), which shuts the nodes of signed
+// tenths whose largest totals need nearly every error above.  Its greedy
+// sums are within 2^-45 of the bound (each rounding of the budget left is
+// within 2^-53 of the budget, which the items before the part taken fill
+// at a ratio no lower than its own), far inside the 2^-40 of the slack.
 SUBSETPICK_NOINLINE bool errorsExclude(const FiniteItems &fi, int32_t open, double sum,
                                        double low, double high)
 {
