@@ -3,6 +3,7 @@
 #include "search/decimal_grid.h"
 
 #include "search/noinline.h"
+#include "search/sizes.h"
 
 #include <cmath>
 
@@ -28,6 +29,54 @@ void keepLargest(double *kept, int32_t *count, double v)
     }
 }
 
+// The most the deviations on one side (up: those that raise the value,
+// else those that lower it) can move the value when their errors add up
+// to at most `budget`: the bound of the fractional knapsack, which takes
+// them in the order of value moved per error and the last one in part,
+// and which no set of whole deviations exceeds.  Each deviation's error
+// is taken at its least (|e| less the tolerance) and its value at its
+// magnitude, which only widens the bound; a deviation whose least error
+// is not positive (an item on its decimal) is not one.
+double knapsackReach(const FiniteItems &fi, int32_t open, double scale, bool up, double budget)
+{
+    double gain[kMaxItems];
+    double cost[kMaxItems];
+    int32_t n = 0;
+    for (int32_t k = 0; k < open; ++k) {
+        const double v = fi.value[k];
+        const double e = itemError(v, scale);
+        const double tolerance = std::fabs(v) * 0x1p-50;
+        // An above item left out moves the value by -v, a below one taken
+        // in by +v.
+        const double deviation = e > tolerance ? -v : (e < -tolerance ? v : 0.0);
+        if (!(up ? deviation > 0.0 : deviation < 0.0)) {
+            continue;
+        }
+        const double g = std::fabs(v);
+        const double c = std::fabs(e) - tolerance;
+        // Insertion by g / c descending, compared as products.
+        int32_t i = n++;
+        for (; i > 0 && gain[i - 1] * c < g * cost[i - 1]; --i) {
+            gain[i] = gain[i - 1];
+            cost[i] = cost[i - 1];
+        }
+        gain[i] = g;
+        cost[i] = c;
+    }
+    double reach = 0.0;
+    double left = budget;
+    for (int32_t i = 0; i < n && left > 0.0; ++i) {
+        if (cost[i] <= left) {
+            reach += gain[i];
+            left -= cost[i];
+        } else {
+            reach += gain[i] * (left / cost[i]);
+            left = 0.0;
+        }
+    }
+    return reach;
+}
+
 }  // namespace
 
 // Each open item is v = n / 10^d + e (n = nearbyint(v 10^d), e as
@@ -48,6 +97,13 @@ void keepLargest(double *kept, int32_t *count, double v)
 // positive of them.  On the exact path those sums, signed sums of distinct
 // items, are exact; the errors' roundings are far inside the 2^-50 and
 // the 2^-40 of the slack.
+// Where the deviations' errors differ (3.8e-7 on -8.9, 2.4e-8 on 1.4),
+// their count bounds them poorly; their errors' sum bounds the value they
+// move as a knapsack does (knapsackReach), which shuts the nodes of signed
+// tenths whose largest totals need nearly every error above.  Its greedy
+// sums are within 2^-45 of the bound (each rounding of the budget left is
+// within 2^-53 of the budget, which the items before the part taken fill
+// at a ratio no lower than its own), far inside the 2^-40 of the slack.
 SUBSETPICK_NOINLINE bool errorsExclude(const FiniteItems &fi, int32_t open, double sum,
                                        double low, double high)
 {
@@ -95,19 +151,28 @@ SUBSETPICK_NOINLINE bool errorsExclude(const FiniteItems &fi, int32_t open, doub
         return dMax < 0.0;  // no word reaches the range (NaN: no test)
     }
     const double most = dMax / unit * (1.0 + kSlack);
-    if (!(most < static_cast<double>(kMostDeviations))) {
-        return false;
+    if (most < static_cast<double>(kMostDeviations)) {
+        const int32_t deviations = static_cast<int32_t>(most);
+        double lowest = value + onLow;
+        for (int32_t i = 0; i < deviations && i < downs; ++i) {
+            lowest -= down[i];
+        }
+        double highest = value + onHigh;
+        for (int32_t i = 0; i < deviations && i < ups; ++i) {
+            highest += up[i];
+        }
+        if (sum + highest < low || sum + lowest > high) {
+            return true;
+        }
     }
-    const int32_t deviations = static_cast<int32_t>(most);
-    double lowest = value + onLow;
-    for (int32_t i = 0; i < deviations && i < downs; ++i) {
-        lowest -= down[i];
+    const double budget = dMax * (1.0 + kSlack);
+    const double margin = kSlack * (std::fabs(sum) + std::fabs(value) + onHigh - onLow + 1.0);
+    const double upReach = knapsackReach(fi, open, scale, true, budget);
+    if (sum + value + onHigh + upReach * (1.0 + kSlack) + margin < low) {
+        return true;
     }
-    double highest = value + onHigh;
-    for (int32_t i = 0; i < deviations && i < ups; ++i) {
-        highest += up[i];
-    }
-    return sum + highest < low || sum + lowest > high;
+    const double downReach = knapsackReach(fi, open, scale, false, budget);
+    return sum + value + onLow - downReach * (1.0 + kSlack) - margin > high;
 }
 
 }  // namespace subsetpick_detail

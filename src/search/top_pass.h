@@ -103,6 +103,7 @@ struct TopQuery {
         }
         if (errorsExclude(*fi, k + 1, sum, from, list->ceiling)) {
             ++errorHits;
+            errorShut += int64_t{1} << (k + 1 - fi->low->bits);
             return true;
         }
         ++errorMisses;
@@ -110,6 +111,11 @@ struct TopQuery {
     }
     int32_t errorHits = 0;
     int32_t errorMisses = 0;
+    // The high parts below the nodes errorsExclude shut, at most: a pass
+    // that could not shut them would have met each, and the raise would
+    // have kept most of them shut (`spared`), so they size the searches
+    // after the pass as those would have.
+    int64_t errorShut = 0;
     // Exact path, after each change of the list: raises `from` over the
     // lowest listed totals that a later word can change only by its first
     // word, and narrows a full list to its top multiple of the grid's step

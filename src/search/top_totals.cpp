@@ -43,7 +43,12 @@ static bool fillTopTotals(const FiniteItems &fi, uint32_t end, TopTotals *q, boo
         // lose less than that pass costs, and where the first words come
         // late (2.5 to 4.3 search nodes for each high part kept shut, on
         // the signed tenths found slow) they finish.
-        passNodes = query.nodes + 12 * query.spared;
+        // A high part below a node the errors' test shut counts as the two
+        // nodes the pass would have spent on it and the twelve of one the
+        // raise kept shut: without it the searches would run short of
+        // their budget where that test shuts most of the pass (signed
+        // tenths whose top totals hold nearly the largest errors).
+        passNodes = query.nodes + 12 * query.spared + 14 * query.errorShut;
     } else {
         walkInexactPass(fi, end, q);
     }
