@@ -15,6 +15,25 @@ uint32_t onesBelow(int32_t top, int32_t bits)
     return static_cast<uint32_t>(((uint64_t{1} << bits) - 1u) << (top - bits));
 }
 
+// The smallest pattern of `ones` ones in positions 0..bits-1 above x: x's
+// bits above the lowest zero p of x that leaves room, a one at p, and the
+// ones still wanted at the bottom (the lowest p keeps the most of x).
+bool smallestPatternAbove(uint32_t x, int32_t bits, int32_t ones, uint32_t *pattern)
+{
+    for (int32_t p = 0; p < bits; ++p) {
+        if (((x >> p) & 1u) != 0) {
+            continue;
+        }
+        const uint32_t prefix = static_cast<uint32_t>((uint64_t{x} >> (p + 1)) << (p + 1));
+        const int32_t fill = ones - bitCount(prefix) - 1;
+        if (fill >= 0 && fill <= p) {
+            *pattern = prefix | (1u << p) | (fill > 0 ? onesBelow(fill, fill) : 0u);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Calls visit(total, count, takes) for every count vector with a count in
 // [minCount, maxCount]; takes[r] items from run r.  The vectors whose totals
 // lie outside [*low, *high] may be left out (the visitor may narrow the
@@ -42,11 +61,23 @@ uint32_t onesBelow(int32_t top, int32_t bits)
 #else
 #define SUBSETPICK_LINE_ALIGNED
 #endif
-template <bool Down, typename Visit>
+//
+// Floors (exact sums only, from the last run down): the visitor wants the
+// smallest word from visit.lo up, and `floor` bounds the words of the
+// vectors below this node that lie from visit.lo up; a node is left out
+// when visit.mayImprove(floor) says no word from there can win.  While
+// `tight`, each run fixed so far takes as many items as visit.lo has in its
+// positions, and the floor is visit.lo itself.  The first run that takes
+// another count c: a word from lo up keeps lo's positions above the run
+// and then holds, in the run, a pattern of c ones above lo's (the count
+// differs), or it is above lo's positions above the run altogether; the
+// smaller of the two is the floor, with zeros below.  Each run after that
+// holds at least its c lowest positions.
+template <bool Down, bool Floors, typename Visit>
 SUBSETPICK_LINE_ALIGNED void forEachVectorFrom(const RunView &view, int32_t run, double total,
                                                int32_t count, int32_t open, int32_t *takes,
                                                const double *low, const double *high,
-                                               Visit &visit)
+                                               Visit &visit, uint64_t floor, bool tight)
 {
     if (Down ? run < 0 : run == view.runCount) {
         if (count > 0) {
@@ -73,9 +104,32 @@ SUBSETPICK_LINE_ALIGNED void forEachVectorFrom(const RunView &view, int32_t run,
                  : (t + *restLow) - view.margin > *high || (t + *restHigh) + view.margin < *low) {
             continue;
         }
+        uint64_t nextFloor = floor;
+        bool nextTight = tight;
+        if constexpr (Floors) {
+            const int32_t start = view.start[run];
+            const int32_t end = start + view.length[run];
+            if (!tight) {
+                nextFloor |= c > 0 ? onesBelow(start + c, c) : 0u;
+            } else {
+                const uint32_t part =
+                    static_cast<uint32_t>((visit.lo >> start) & ((uint64_t{1} << view.length[run]) - 1u));
+                if (bitCount(part) != c) {
+                    nextTight = false;
+                    const uint64_t above = (uint64_t{visit.lo} >> end) << end;
+                    uint32_t pattern;
+                    nextFloor = smallestPatternAbove(part, view.length[run], c, &pattern)
+                                    ? above | (uint64_t{pattern} << start)
+                                    : above + (uint64_t{1} << end);
+                }
+            }
+            if (!visit.mayImprove(nextFloor)) {
+                continue;
+            }
+        }
         takes[run] = c;
-        forEachVectorFrom<Down>(view, Down ? run - 1 : run + 1, t, count + c, rest, takes, low,
-                                high, visit);
+        forEachVectorFrom<Down, Floors>(view, Down ? run - 1 : run + 1, t, count + c, rest, takes,
+                                        low, high, visit, nextFloor, nextTight);
     }
 }
 
@@ -84,10 +138,11 @@ void forEachVector(const RunView &view, const double *low, const double *high, V
 {
     int32_t takes[32];
     if (view.exact) {
-        forEachVectorFrom<true>(view, view.runCount - 1, 0.0, 0, view.itemCount, takes, low,
-                                high, visit);
+        forEachVectorFrom<true, false>(view, view.runCount - 1, 0.0, 0, view.itemCount, takes,
+                                       low, high, visit, 0, false);
     } else {
-        forEachVectorFrom<false>(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit);
+        forEachVectorFrom<false, false>(view, 0, 0.0, 0, view.itemCount, takes, low, high, visit,
+                                        0, false);
     }
 }
 
@@ -314,6 +369,41 @@ bool runsFindWord(const RunView &view, uint32_t lo, uint32_t hi, double lowTotal
         edgeWord(view, lo, hi, view.minCount > 1 ? view.minCount : 1, view.maxCount, lowTotal,
                  highTotal, forward, word)) {
         return true;
+    }
+    if (forward && view.exact) {
+        // From the last run down the runs of the highest positions are
+        // fixed first, so the floors leave out every vector whose words from
+        // lo up lie above hi or above the best word so far (near a huge
+        // item most vectors hold a total in range, and all but the first
+        // few words are beaten already).
+        struct FirstWord {
+            const RunView *view;
+            uint32_t lo;
+            uint32_t hi;
+            double lowTotal;
+            double highTotal;
+            bool have;
+            uint32_t best;
+            bool mayImprove(uint64_t floor) const
+            {
+                return floor <= hi && (!have || floor < best);
+            }
+            void operator()(double total, int32_t, const int32_t *takes)
+            {
+                uint32_t w;
+                if (total >= lowTotal && total <= highTotal &&
+                    smallestInVectorFrom(*view, takes, lo, &w) && w <= hi && (!have || w < best)) {
+                    best = w;
+                    have = true;
+                }
+            }
+        };
+        FirstWord first{&view, lo, hi, lowTotal, highTotal, false, 0};
+        int32_t takes[32];
+        forEachVectorFrom<true, true>(view, view.runCount - 1, 0.0, 0, view.itemCount, takes,
+                                      &first.lowTotal, &first.highTotal, first, lo, true);
+        *word = first.best;
+        return first.have;
     }
     bool have = false;
     uint32_t best = 0;
