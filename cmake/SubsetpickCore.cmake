@@ -26,6 +26,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/count_vectors.cpp
   src/search/infinities.cpp
   src/search/small_item_split.cpp
+  src/search/split_admission.cpp
   src/search/split_combos.cpp
   src/search/split_words.cpp
   src/search/split_queries.cpp
