@@ -30,6 +30,7 @@ set(SUBSETPICK_CORE_SOURCES
   src/search/split_combos.cpp
   src/search/split_words.cpp
   src/search/split_queries.cpp
+  src/search/split_remainder.cpp
   src/search/split_ask.cpp
   src/result_tables.cpp
   src/select_subsets.cpp
