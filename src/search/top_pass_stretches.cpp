@@ -1,6 +1,7 @@
 // A high part, or a node above the high parts, taken by the inexact pass
 // from the literal totals at the ends of the sorted low list's stretches
 // (top_pass_inexact.h), without opening it.
+#include "search/top_pass_chains.h"
 #include "search/top_pass_inexact.h"
 
 #include <cmath>
