@@ -90,12 +90,6 @@ int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip)
     return -1;
 }
 
-bool denseOnDecimals(const FiniteItems &fi)
-{
-    const int32_t places = decimalPlaces(fi, 0);
-    return places >= 0 && fi.span * powerOfTen(places) < kDenseSteps;
-}
-
 // The grid's bounds (decimal_grid.h).  Each item's error is
 // e = v - n / 10^d, formed as (v * 10^d - n) / 10^d: v * 10^d errs by half
 // an ulp, the subtraction is exact (the two are close), the division errs

@@ -15,13 +15,6 @@ namespace subsetpick_detail {
 // `skip` is on, or -1: where the decimal grid of the totals holds.
 int32_t decimalPlaces(const FiniteItems &fi, uint32_t skip);
 
-// Whether every item of fi (on the exact path, whose span this reads) is on
-// the decimals of some d places, its sums spanning fewer than kDenseSteps
-// multiples of 10^-d: then its largest totals below a bound sit about the
-// bound's top multiple, which the grid picks out.  (On 10^-6 the sums are
-// as sparse as on their last bit.)
-bool denseOnDecimals(const FiniteItems &fi);
-
 // The grid's bounds of the view, in the tables (none when its items are
 // not on a grid of decimals).
 void gridBounds(const FiniteItems &fi, LowTables *t);

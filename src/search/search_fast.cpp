@@ -179,10 +179,14 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     // The fewest small items whose split leaves the others' sums dense on
     // their step (integers, say, rather than integers and a 5e-5 beside
     // them): there the largest total below a bound is recognised as soon
-    // as it is met.  Failing that, the fewest that leave them dense on a
-    // decimal grid (signed cents, rather than cents and a 9.4e-5 beside
-    // them), whose tables then pick out the largest totals below a bound;
-    // failing that, the fewest that split at all.
+    // as it is met.  Failing that, the fewest whose split leaves the
+    // others on a decimal grid (signed tenths beside 3.4e-7 and 3.5e-6:
+    // the tiny one split off alone leaves the 3.5e-6 keeping the others'
+    // totals off the tenths, their tables without the grid, and the pass
+    // over them opens nearly every high part), up to three items (each
+    // more doubles the parts: four split off for a fifth that puts the
+    // others on the grid spent a third more); failing that, the fewest
+    // that split at all.
     // An exact view already dense on its step gains nothing from more than
     // the one item that may set that step.
     // Only where none splits so is a bound inside a band let be (the
@@ -194,9 +198,9 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
     splitOrder(fi, order);
     const int32_t most = fi.exact && fi.span < fi.step * kDenseSteps ? 1 : kMaxSplitItems;
     int32_t chosen = 0;
-    bool chosenOnGrid = false;
-    int32_t inBand = 0;     // the fewest refused only for a bound inside a band
-    bool prepared = false;  // others and split hold the chosen split
+    int32_t inBand = 0;         // the fewest refused only for a bound inside a band
+    bool prepared = false;      // others and split hold the chosen split
+    bool chosenOnGrid = false;  // the chosen split's others are on a decimal grid
     for (int32_t count = 1; count <= most; ++count) {
         int32_t positions[kMaxSplitItems];
         prepareViewWithout(fi, splitPositions(order, count, positions), &others);
@@ -205,7 +209,8 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
                                          &boundInside);
         inBand = inBand == 0 && boundInside ? count : inBand;
         const bool dense = prepared && others.span < others.step * kDenseSteps;
-        const bool onGrid = prepared && !dense && !chosenOnGrid && denseOnDecimals(others);
+        const bool onGrid = prepared && !dense && !chosenOnGrid && count <= 3 &&
+                            decimalPlaces(others, 0) >= 0;
         if (prepared && (chosen == 0 || dense || onGrid)) {
             chosen = count;
             chosenOnGrid = chosenOnGrid || onGrid;
@@ -227,16 +232,6 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
         bool boundInside = false;
         prepareViewWithout(fi, splitPositions(order, chosen, positions), &others);
         prepareSmallItemSplit(fi, positions, chosen, others, targetInBand, &split, &boundInside);
-    }
-    // Items split off an exact view only because they keep it off the
-    // decimal grid, beside others whose sums are as sparse (signed cents
-    // beside 8e-5 and 9.4e-5), wait for the view's forward search for the
-    // early stop, as a bound inside a band does: where that finds one
-    // quickly, the others' tables and parts would cost more.
-    if (!allowInBand && fi.exact && split.kind == SplitKind::Banded &&
-        !(others.span < others.step * kDenseSteps)) {
-        *inBandAvailable = true;
-        return false;
     }
     const int32_t byVectors = splitWithVectors(fi, split, &others, first, tolerance, best, stopped);
     return byVectors >= 0 ? byVectors > 0

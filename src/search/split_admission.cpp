@@ -114,6 +114,40 @@ static bool bandHoldsPointNearTarget(const SmallItemSplit &split, int32_t combos
     return bandHoldsPoint(split, combos, low, high);
 }
 
+// Whether the others lie on a decimal grid, 10^-d, and every small item
+// below its step, none the float of 10^-d itself, so that each is off it
+// (n = 0, all error, or n = 1 far from its decimal) and with them the
+// view's totals too.  An exact view whose totals only such items keep off
+// that grid (signed tenths beside 9.1e-5 and 4.3e-6: its totals below a
+// target just under 22.5 are 22.4 plus one of four offsets, each with the
+// tenths' own float errors) has no grid its tables could leave out a node
+// by, and walks nearly every high part; the others' tables have it, and
+// each combination's part asks them for a range moved by its own sum,
+// which the grid leaves out of reach of most nodes.  The first test
+// spares the search for the places where an item of a unit or more is
+// among those split off (a split of more items than the few tiny ones,
+// never taken).
+static bool belowStep(const FiniteItems &others, const SmallItemSplit &split)
+{
+    for (int32_t j = 0; j < split.count; ++j) {
+        if (!(std::fabs(split.value[j]) < 1.0)) {
+            return false;
+        }
+    }
+    const int32_t places = decimalPlaces(others, 0);
+    double step = 1.0;
+    for (int32_t d = 0; d < places; ++d) {
+        step /= 10.0;
+    }
+    for (int32_t j = 0; places >= 0 && j < split.count; ++j) {
+        const double a = std::fabs(split.value[j]);
+        if (!(a < step) || static_cast<float>(a) == static_cast<float>(step)) {
+            return false;
+        }
+    }
+    return places >= 0;
+}
+
 // Carried in a band (see the header).  u = ulp(M) bounds the spacing at
 // every running total but one binade, where it is 2u; the band is 4k u for
 // k small items that may round.  Asked for: a spacing never coarser than the others' unit
@@ -133,18 +167,16 @@ static bool bandHoldsPointNearTarget(const SmallItemSplit &split, int32_t combos
 // On an exact view every item adds exactly (its partial sums are multiples
 // of its lowest bit, at least 4u), so every band is 0: worth it there only
 // when the others' sums lie densely on their step and the view's do not
-// (two micro items of exact bits among integers), or when the items are
-// all that keeps the view's totals off a decimal grid on which the others'
-// sums lie densely (signed cents beside 8e-5 and 9.4e-5), as for one item
-// carried whole: the others' grid then picks out their largest totals
-// below a bound.
+// (two micro items of exact bits among integers), as for one item carried
+// whole, or when tiny items alone keep the view off the others' decimal
+// grid (belowStep).
 static bool carriedInBand(const FiniteItems &view, const FiniteItems &others, bool targetInBand,
                           SmallItemSplit *split, bool *boundInside)
 {
     if (view.exact && (view.span < view.step * kDenseSteps ||
                        (!(others.span < others.step * kDenseSteps) &&
-                        !(denseOnDecimals(others) && decimalPlaces(view, 0) < 0)))) {
-        return false;  // the view exact and dense as it is, or the others no denser, nor gridded
+                        !belowStep(others, *split)))) {
+        return false;  // the view is exact and dense as it is, or the others no denser
     }
     double othersMagnitude = 0.0;
     for (int32_t k = 0; k < others.count; ++k) {
