@@ -67,6 +67,15 @@ std::vector<float> centsBeside(size_t count, std::vector<float> tiny)
     return v;
 }
 
+// Twenty halves and integers of both signs, 7.9 and `tiny` (a float that
+// may round in their sums), with the terminator.
+std::vector<float> halvesBeside79(float tiny)
+{
+    return padded({-88.5f, -86.0f, -49.0f, -38.0f, tiny, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f, 13.0f,
+                   16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
+                  0.0f, 0);
+}
+
 struct AgainstWalk {
     const char *why;
     std::vector<float> items;
@@ -388,9 +397,7 @@ const std::vector<AgainstWalk> &rows()
         // word near the target ends on its sum exactly and it splits off
         // with 7.9; at smaller sums it stays a spacing or two below them.
         {"-2.1e-14 beside 7.9 among halves of both signs: exact sums near the target",
-         padded({-88.5f, -86.0f, -49.0f, -38.0f, -2.10751301e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
-                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
-                0.0f, 0),
+         halvesBeside79(-2.10751301e-14f),
          286.853f},
         // Below 256 the chains leave 0 of -2.1e-14 (a word whose negative
         // items pass -256 before it) or a whole spacing of the totals
@@ -399,20 +406,14 @@ const std::vector<AgainstWalk> &rows()
         // once the early stop has missed, and each word of such a sum
         // is decided by its literal total.
         {"-2.1e-14 beside 7.9 among halves below 256: s or a spacing below it",
-         padded({-88.5f, -86.0f, -49.0f, -38.0f, -2.10751301e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
-                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
-                0.0f, 0),
+         halvesBeside79(-2.10751301e-14f),
          240.25f},
         {"-2.1e-14 beside 7.9 among halves, a target off the halves: the same band",
-         padded({-88.5f, -86.0f, -49.0f, -38.0f, -2.10751301e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
-                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
-                0.0f, 0),
+         halvesBeside79(-2.10751301e-14f),
          200.3f},
         // -4e-14: the chains leave up to a whole spacing of it near 287.
         {"-4e-14 beside 7.9 among halves: up to a spacing below the sums near the target",
-         padded({-88.5f, -86.0f, -49.0f, -38.0f, -3.99999993e-14f, 5.0f, 7.9f, 8.5f, 9.5f, 12.0f,
-                 13.0f, 16.0f, 17.0f, 18.0f, 20.5f, 24.5f, 37.0f, 39.5f, 44.5f, 47.0f, 58.5f, 75.0f},
-                0.0f, 0),
+         halvesBeside79(-3.99999993e-14f),
          286.853f},
         {"three small items of both signs among halves: eight parts in bands",
          padded({-39.0f, 18.0f, 37.0f, 3.0e-9f, 26.0f, 15.5f, -170.0f, 64.0f, 46.0f, 20.5f,
