@@ -67,6 +67,28 @@ std::vector<float> centsBeside(size_t count, std::vector<float> tiny)
     return v;
 }
 
+// Eighteen signed tenths (floats) with `tiny` among them, and the
+// terminator.
+std::vector<float> tenthsBeside(std::vector<float> tiny)
+{
+    std::vector<float> v = {-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f,
+                            -4.19999981f, -2.0f};
+    v.insert(v.end(), tiny.begin(), tiny.end());
+    v.insert(v.end(), {1.20000005f, 2.29999995f, 2.5f, 2.70000005f, 2.9000001f, 3.9000001f, 4.0f,
+                       5.0999999f, 5.30000019f, 7.5f, 9.0f});
+    return padded(v, 0.0f, 0);
+}
+
+// Nineteen signed cents with `tiny` among them, and the terminator.
+std::vector<float> signedCentsBeside(std::vector<float> tiny)
+{
+    std::vector<float> v = {-3.82f, -1.87f, -1.86f, -1.77f, -0.99f, -0.29f};
+    v.insert(v.end(), tiny.begin(), tiny.end());
+    v.insert(v.end(), {0.46f, 0.47f, 0.62f, 0.93f, 1.03f, 1.26f, 1.77f, 1.77f, 1.79f, 1.79f, 2.29f,
+                       3.12f, 4.31f});
+    return padded(v, 0.0f, 0);
+}
+
 // Twenty halves and integers of both signs, 7.9 and `tiny` (a float that
 // may round in their sums), with the terminator.
 std::vector<float> halvesBeside79(float tiny)
@@ -248,45 +270,25 @@ const std::vector<AgainstWalk> &rows()
         // off, each combination of them asks the tenths' tables for a range
         // moved by its own sum (the best totals lie at 22.4 plus one of them).
         {"signed tenths beside 9.1e-5 and 4.3e-6, target just under 22.5: four shifted grids",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, 4.32866227e-06f, 9.14690390e-05f, 1.20000005f, 2.29999995f, 2.5f,
-                 2.70000005f, 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({4.32866227e-06f, 9.14690390e-05f}),
          22.4999905f},
         {"the same, a float below 22.4 plus both tiny items: the best total misses the top offset",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, 4.32866227e-06f, 9.14690390e-05f, 1.20000005f, 2.29999995f, 2.5f,
-                 2.70000005f, 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({4.32866227e-06f, 9.14690390e-05f}),
          22.4000950f},
         {"signed tenths beside -9.1e-5 and 4.3e-6: offsets of both signs, one below the grid",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, -9.14690390e-05f, 4.32866227e-06f, 1.20000005f, 2.29999995f, 2.5f,
-                 2.70000005f, 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({-9.14690390e-05f, 4.32866227e-06f}),
          22.4999905f},
         {"signed tenths beside 2.7e-3, 6.1e-5 and 8.3e-7: eight offsets, target under 17.3",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, 8.3e-07f, 6.1e-05f, 2.7e-03f, 1.20000005f, 2.29999995f, 2.5f, 2.70000005f,
-                 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({8.3e-07f, 6.1e-05f, 2.7e-03f}),
          17.2999897f},
         {"signed cents beside 8e-5 and 9.4e-5, target just under a cent",
-         padded({-3.82f, -1.87f, -1.86f, -1.77f, -0.99f, -0.29f, 8.0e-05f, 9.4e-05f, 0.46f, 0.47f,
-                 0.62f, 0.93f, 1.03f, 1.26f, 1.77f, 1.77f, 1.79f, 1.79f, 2.29f, 3.12f, 4.31f},
-                0.0f, 0),
+         signedCentsBeside({8.0e-05f, 9.4e-05f}),
          8.50999f},
         {"signed tenths beside 0.0912345 and 4.3e-6, both below a tenth: split off together",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, 4.32866227e-06f, 0.0912345f, 1.20000005f, 2.29999995f, 2.5f, 2.70000005f,
-                 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({4.32866227e-06f, 0.0912345f}),
          22.4999905f},
         {"signed tenths beside 0.1012345, above a tenth, and 4.3e-6: the view as it is",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, 4.32866227e-06f, 0.1012345f, 1.20000005f, 2.29999995f, 2.5f, 2.70000005f,
-                 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({4.32866227e-06f, 0.1012345f}),
          22.4999905f},
         {"22 signed tenths beside 9.1e-5 and 4.3e-6: the split at the shipped table size",
          padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.30000019f,
@@ -299,22 +301,13 @@ const std::vector<AgainstWalk> &rows()
         // second one off the tenths: the first split off alone leaves the
         // others off the grid, both split off leave them on it.
         {"signed tenths beside 3.4e-8 and 3.5e-6, inexact: both split off, the tenths on their grid",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, 3.37805403e-08f, 3.54159056e-06f, 1.20000005f, 2.29999995f, 2.5f,
-                 2.70000005f, 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({3.37805403e-08f, 3.54159056e-06f}),
          19.8499908f},
         {"the same with -3.4e-8, the target just under 17.1",
-         padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.19999981f,
-                 -2.0f, -3.37805403e-08f, 3.54159056e-06f, 1.20000005f, 2.29999995f, 2.5f,
-                 2.70000005f, 2.9000001f, 3.9000001f, 4.0f, 5.0999999f, 5.30000019f, 7.5f, 9.0f},
-                0.0f, 0),
+         tenthsBeside({-3.37805403e-08f, 3.54159056e-06f}),
          17.0999908f},
         {"signed cents beside -1.9e-8 and 4.8e-5, inexact, target just under 8.51",
-         padded({-3.82f, -1.87f, -1.86f, -1.77f, -0.99f, -0.29f, -1.94869671e-08f, 4.75828092e-05f,
-                 0.46f, 0.47f, 0.62f, 0.93f, 1.03f, 1.26f, 1.77f, 1.77f, 1.79f, 1.79f, 2.29f, 3.12f,
-                 4.31f},
-                0.0f, 0),
+         signedCentsBeside({-1.94869671e-08f, 4.75828092e-05f}),
          8.50999928f},
         {"22 signed tenths beside 3.4e-8 and 3.5e-6: both split off at the shipped table size",
          padded({-9.69999981f, -8.10000038f, -6.0999999f, -5.5999999f, -4.5999999f, -4.30000019f,
