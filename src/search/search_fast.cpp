@@ -209,7 +209,7 @@ SUBSETPICK_NOINLINE bool searchWithSplit(const FiniteItems &fi, int32_t first, f
                                          &boundInside);
         inBand = inBand == 0 && boundInside ? count : inBand;
         const bool dense = prepared && others.span < others.step * kDenseSteps;
-        const bool onGrid = prepared && !dense && !chosenOnGrid && count <= 3 &&
+        const bool onGrid = prepared && !dense && !chosenOnGrid && count <= kMaxSplitOntoGrid &&
                             decimalPlaces(others, 0) >= 0;
         if (prepared && (chosen == 0 || dense || onGrid)) {
             chosen = count;

@@ -143,6 +143,9 @@ constexpr double kDenseSteps = 16777216.0;  // 2^24
 // four micro items off halves, whose sums are then dense on their step.
 constexpr int32_t kMaxSplitItems = 5;
 constexpr int32_t kSplitCombos = 1 << kMaxSplitItems;
+// The most small items split off only to leave the others on a decimal
+// grid (each more doubles the parts: four for a fifth spent a third more).
+constexpr int32_t kMaxSplitOntoGrid = 3;
 // Lists of top totals a split keeps, one for each count offset (the
 // number of small items of a part) whose window of the counts that may fit
 // differs from those before it, 0 first; each costs 336 bytes of stack.
@@ -191,6 +194,8 @@ static_assert(kVectorLimit >= 2, "a single run has two vectors");
 static_assert(kSplitVectorShareBits >= 0 && kSplitVectorShareBits < kMaxItems, "a share of the words");
 static_assert(kMaxAbsorbed >= 1 && kMaxAbsorbed < kMaxItems, "absorbed items");
 static_assert(kMaxSplitItems >= 1 && kMaxSplitItems <= 5, "each split item doubles the parts");
+static_assert(kMaxSplitOntoGrid >= 1 && kMaxSplitOntoGrid <= kMaxSplitItems,
+              "a split onto a grid is a split");
 static_assert(kMaxSplitItems < kLowTableItems, "a view that splits has more items than the split");
 static_assert(kSplitLists >= 1 && kSplitLists <= kMaxSplitItems + 1, "a list per count offset");
 static_assert(kLiteralChecks >= 1 && kRemainderQueries >= 2, "a split decides by literal totals");
